@@ -1,0 +1,3 @@
+#include "actors/enemy_ai.h"
+
+int g_freeBattle = 0;

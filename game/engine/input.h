@@ -1,0 +1,4 @@
+#pragma once
+// Keyboard and joystick input.
+
+bool InitJoystick();

@@ -1,0 +1,4 @@
+#pragma once
+// DirectMusic and the music.
+
+bool InitDirectMusic();

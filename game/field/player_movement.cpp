@@ -1,0 +1,3 @@
+#include "field/player_movement.h"
+
+int g_firstPersonView = 0;

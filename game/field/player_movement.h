@@ -1,0 +1,5 @@
+#pragma once
+// Player movement.
+
+// First-person steering (F3, once unlocked); 0 = third person.
+extern int g_firstPersonView;

@@ -1,0 +1,270 @@
+#include "host/sdl/sdl_host.h"
+
+#include <SDL.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "host/sdl/sdl_keys.h"
+
+namespace host {
+namespace {
+
+// The abstract socket address that marks a running instance of `name` for this user.
+sockaddr_un InstanceAddress(const std::string& name, socklen_t& length) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::string id = "tollan-instance-" + std::to_string(::getuid()) + "-" + name;
+    if (id.size() > sizeof(address.sun_path) - 2) id.resize(sizeof(address.sun_path) - 2);
+    std::memcpy(address.sun_path + 1, id.data(), id.size());
+    length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + id.size());
+    return address;
+}
+
+class SdlHost : public Host {
+public:
+    SdlHost() {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+            std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
+        }
+        start_ = SDL_GetTicks64();
+    }
+
+    ~SdlHost() override {
+        StopAudio();
+        CloseWindow();
+        if (joystick_) SDL_JoystickClose(joystick_);
+        for (auto& [name, fd] : instanceLocks_)
+            ::close(fd);
+        SDL_Quit();
+    }
+
+    uint32_t Milliseconds() override { return static_cast<uint32_t>(SDL_GetTicks64() - start_); }
+    void Sleep(uint32_t ms) override { SDL_Delay(ms); }
+
+    bool OpenWindow(const std::string& titleUtf8, int width, int height) override {
+        if (window_) return true;
+        const char* windowed = SDL_getenv("TOLLAN_WINDOWED");
+        Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+        if (!windowed || !*windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (!window_) {
+            std::fprintf(stderr, "SDL could not open the window: %s\n", SDL_GetError());
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) {
+            std::fprintf(stderr, "SDL could not create a renderer: %s\n", SDL_GetError());
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        return true;
+    }
+
+    void SetWindowVisible(bool visible) override {
+        if (!window_) return;
+        if (visible) {
+            SDL_ShowWindow(window_);
+        } else {
+            SDL_HideWindow(window_);
+        }
+    }
+
+    void CloseWindow() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+    }
+
+    void Present(const uint16_t* pixels, int width, int height, int pitchBytes) override {
+        if (!renderer_) return;
+        if (!texture_ || width != textureWidth_ || height != textureHeight_) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565,
+                                         SDL_TEXTUREACCESS_STREAMING, width, height);
+            textureWidth_ = width;
+            textureHeight_ = height;
+            if (!texture_) return;
+            // Scaled to fit with the aspect kept.
+            SDL_RenderSetLogicalSize(renderer_, width, height);
+        }
+        SDL_UpdateTexture(texture_, nullptr, pixels, pitchBytes);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    void SetCursorVisible(bool visible) override {
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
+
+    bool PollEvent(Event& event) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    event = Event{EventType::kCloseRequested, 0, false};
+                    return true;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    uint8_t vk = VirtualKeyFromSdl(e.key.keysym.sym);
+                    if (vk == 0) break;
+                    event.type = e.type == SDL_KEYDOWN ? EventType::kKeyDown : EventType::kKeyUp;
+                    event.virtualKey = vk;
+                    event.repeat = e.key.repeat != 0;
+                    return true;
+                }
+                default:
+                    break;
+            }
+        }
+        return false;
+    }
+
+    bool ClaimInstance(const std::string& name) override {
+        if (instanceLocks_.count(name)) return true;
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        socklen_t length = 0;
+        sockaddr_un address = InstanceAddress(name, length);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+            ::close(fd);
+            return false;
+        }
+        instanceLocks_[name] = fd;  // released by the kernel when the process ends
+        return true;
+    }
+
+    bool InstanceExists(const std::string& name) override {
+        if (instanceLocks_.count(name)) return true;
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        socklen_t length = 0;
+        sockaddr_un address = InstanceAddress(name, length);
+        bool taken = ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0;
+        ::close(fd);
+        return taken;
+    }
+
+    bool OpenJoystick() override {
+        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0 || SDL_NumJoysticks() < 1) return false;
+        joystick_ = SDL_JoystickOpen(0);
+        return joystick_ != nullptr;
+    }
+
+    bool ReadJoystick(JoystickState& state) override {
+        if (!joystick_) return false;
+        SDL_JoystickUpdate();
+        auto axis = [&](int index) {
+            return static_cast<uint32_t>(SDL_JoystickGetAxis(joystick_, index) + 32768);
+        };
+        state.x = axis(0);
+        state.y = axis(1);
+        state.buttons = 0;
+        int buttons = SDL_JoystickNumButtons(joystick_);
+        for (int i = 0; i < buttons && i < 32; ++i) {
+            if (SDL_JoystickGetButton(joystick_, i)) state.buttons |= 1u << i;
+        }
+        return true;
+    }
+
+    MessageBoxAnswer ShowMessageBox(const MessageBoxRequest& request) override {
+        Uint32 flags = request.icon == MessageBoxIcon::kError     ? SDL_MESSAGEBOX_ERROR
+                       : request.icon == MessageBoxIcon::kWarning ? SDL_MESSAGEBOX_WARNING
+                                                                  : SDL_MESSAGEBOX_INFORMATION;
+        SDL_MessageBoxButtonData okButton{
+            SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
+            "OK"};
+        SDL_MessageBoxButtonData yesNo[2] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+                                             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"}};
+        SDL_MessageBoxData data{};
+        data.flags = flags;
+        data.window = nullptr;
+        data.title = request.caption.c_str();
+        data.message = request.text.c_str();
+        if (request.buttons == MessageBoxButtons::kYesNo) {
+            data.numbuttons = 2;
+            data.buttons = yesNo;
+        } else {
+            data.numbuttons = 1;
+            data.buttons = &okButton;
+        }
+        std::fprintf(stderr, "[%s] %s\n", request.caption.c_str(), request.text.c_str());
+        int pressed = 0;
+        if (SDL_ShowMessageBox(&data, &pressed) != 0) pressed = -1;
+        if (request.buttons == MessageBoxButtons::kYesNo) {
+            return pressed == 1 ? MessageBoxAnswer::kYes : MessageBoxAnswer::kNo;
+        }
+        return MessageBoxAnswer::kOk;
+    }
+
+    bool StartAudio(AudioRenderFn render) override {
+        StopAudio();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        render_ = std::move(render);
+        SDL_AudioSpec want{};
+        want.freq = kAudioRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = [](void* self, Uint8* stream, int bytes) {
+            auto* host = static_cast<SdlHost*>(self);
+            std::memset(stream, 0, static_cast<size_t>(bytes));
+            host->render_(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / 4);
+        };
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (audio_ == 0) {
+            std::fprintf(stderr, "SDL could not open the audio device: %s\n", SDL_GetError());
+            render_ = nullptr;
+            return false;
+        }
+        SDL_PauseAudioDevice(audio_, 0);
+        return true;
+    }
+
+    void StopAudio() override {
+        if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+        audio_ = 0;
+        render_ = nullptr;
+    }
+
+    void LockAudio() override {
+        if (audio_ != 0) SDL_LockAudioDevice(audio_);
+    }
+    void UnlockAudio() override {
+        if (audio_ != 0) SDL_UnlockAudioDevice(audio_);
+    }
+
+private:
+    Uint64 start_ = 0;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+    SDL_Joystick* joystick_ = nullptr;
+    SDL_AudioDeviceID audio_ = 0;
+    AudioRenderFn render_;
+    std::map<std::string, int> instanceLocks_;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> MakeSdlHost() {
+    return std::make_unique<SdlHost>();
+}
+
+}  // namespace host

@@ -1,0 +1,281 @@
+#include "win32/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <memory>
+
+#include "encoding/cp932.h"
+#include "host/faults.h"
+
+namespace {
+
+thread_local DWORD t_lastError = ERROR_SUCCESS;
+
+struct OpenFile {
+    int fd = -1;
+    bool canRead = false;
+    bool canWrite = false;
+};
+
+struct FileTable {
+    std::map<uintptr_t, OpenFile> files;
+    uintptr_t next = 0x1000;
+};
+
+FileTable& Files() {
+    static FileTable table;
+    return table;
+}
+
+OpenFile* Lookup(HANDLE handle) {
+    auto it = Files().files.find(reinterpret_cast<uintptr_t>(handle));
+    return it == Files().files.end() ? nullptr : &it->second;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of `dir` whose name equals `name` without regard to case, if there is one.
+bool FindCaseInsensitive(const std::string& dir, const std::string& name, std::string& found) {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return false;
+    bool ok = false;
+    while (dirent* entry = ::readdir(d)) {
+        if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+            found = entry->d_name;
+            ok = true;
+            break;
+        }
+    }
+    ::closedir(d);
+    return ok;
+}
+
+}  // namespace
+
+namespace win32 {
+
+std::string ToHostPath(const char* path) {
+    if (!path) return {};
+    std::string utf8 = cp932::ToUtf8(path);
+    for (char& c : utf8) {
+        if (c == '\\') c = '/';
+    }
+    std::string result;
+    size_t pos = 0;
+    if (!utf8.empty() && utf8[0] == '/') {
+        result = "/";
+        pos = 1;
+    }
+    bool resolving = true;
+    while (pos <= utf8.size()) {
+        size_t slash = utf8.find('/', pos);
+        if (slash == std::string::npos) slash = utf8.size();
+        std::string part = utf8.substr(pos, slash - pos);
+        pos = slash + 1;
+        if (part.empty()) continue;
+        std::string candidate =
+            result.empty() || result.back() == '/' ? result + part : result + "/" + part;
+        if (resolving && part != "." && part != ".." && !Exists(candidate)) {
+            std::string found;
+            std::string dir = result.empty() ? "." : result;
+            if (FindCaseInsensitive(dir, part, found)) {
+                candidate =
+                    result.empty() || result.back() == '/' ? result + found : result + "/" + found;
+            } else {
+                resolving = false;
+            }
+        }
+        result = candidate;
+    }
+    return result;
+}
+
+std::string FromHostName(const std::string& name) {
+    return cp932::FromUtf8(name);
+}
+
+DWORD ErrorFromErrno(int error) {
+    switch (error) {
+        case 0:
+            return ERROR_SUCCESS;
+        case ENOENT:
+            return ERROR_FILE_NOT_FOUND;
+        case ENOTDIR:
+            return ERROR_PATH_NOT_FOUND;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+            return ERROR_ACCESS_DENIED;
+        case EEXIST:
+            return ERROR_ALREADY_EXISTS;
+        case EMFILE:
+        case ENFILE:
+            return ERROR_TOO_MANY_OPEN_FILES;
+        case ENOSPC:
+            return ERROR_DISK_FULL;
+        case ENOMEM:
+            return ERROR_NOT_ENOUGH_MEMORY;
+        case ENAMETOOLONG:
+            return ERROR_INVALID_NAME;
+        case EBADF:
+            return ERROR_INVALID_HANDLE;
+        case ENOTEMPTY:
+            return ERROR_DIR_NOT_EMPTY;
+        case EINVAL:
+            return ERROR_INVALID_PARAMETER;
+        case EIO:
+            return ERROR_READ_FAULT;
+        default:
+            return ERROR_NOT_SUPPORTED;
+    }
+}
+
+int OpenFileCount() {
+    return static_cast<int>(Files().files.size());
+}
+
+}  // namespace win32
+
+HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition,
+                   DWORD, HANDLE) {
+    if (faults::ShouldFail("CreateFileA") || !path || !*path) {
+        t_lastError = path && *path ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
+        return INVALID_HANDLE_VALUE;
+    }
+    bool canRead = (access & GENERIC_READ) != 0;
+    bool canWrite = (access & GENERIC_WRITE) != 0;
+    int flags = canRead && canWrite ? O_RDWR : canWrite ? O_WRONLY : O_RDONLY;
+    switch (disposition) {
+        case CREATE_NEW:
+            flags |= O_CREAT | O_EXCL;
+            break;
+        case CREATE_ALWAYS:
+            flags |= O_CREAT | O_TRUNC;
+            break;
+        case OPEN_EXISTING:
+            break;
+        case OPEN_ALWAYS:
+            flags |= O_CREAT;
+            break;
+        case TRUNCATE_EXISTING:
+            flags |= O_TRUNC;
+            break;
+        default:
+            t_lastError = ERROR_INVALID_PARAMETER;
+            return INVALID_HANDLE_VALUE;
+    }
+    std::string hostPath = win32::ToHostPath(path);
+    struct stat st;
+    if (::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        t_lastError = ERROR_ACCESS_DENIED;
+        return INVALID_HANDLE_VALUE;
+    }
+    bool existed = Exists(hostPath);
+    int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        t_lastError = win32::ErrorFromErrno(errno);
+        if (t_lastError == ERROR_FILE_NOT_FOUND && hostPath.find('/') != std::string::npos &&
+            !Exists(hostPath.substr(0, hostPath.rfind('/')))) {
+            t_lastError = ERROR_PATH_NOT_FOUND;
+        }
+        return INVALID_HANDLE_VALUE;
+    }
+    // Opening an existing file with an "always" disposition reports that it existed.
+    t_lastError = existed && (disposition == OPEN_ALWAYS || disposition == CREATE_ALWAYS)
+                      ? ERROR_ALREADY_EXISTS
+                      : ERROR_SUCCESS;
+    uintptr_t id = Files().next++;
+    Files().files.emplace(id, OpenFile{fd, canRead, canWrite});
+    return reinterpret_cast<HANDLE>(id);
+}
+
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED) {
+    if (bytesRead) *bytesRead = 0;
+    OpenFile* open = Lookup(file);
+    if (!open) {
+        t_lastError = ERROR_INVALID_HANDLE;
+        return FALSE;
+    }
+    if (faults::ShouldFail("ReadFile") || !open->canRead) {
+        t_lastError = open->canRead ? ERROR_READ_FAULT : ERROR_ACCESS_DENIED;
+        return FALSE;
+    }
+    DWORD total = 0;
+    auto* out = static_cast<char*>(buffer);
+    while (total < bytesToRead) {
+        ssize_t n = ::read(open->fd, out + total, bytesToRead - total);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            t_lastError = win32::ErrorFromErrno(errno);
+            if (bytesRead) *bytesRead = total;
+            return FALSE;
+        }
+        if (n == 0) break;
+        total += static_cast<DWORD>(n);
+    }
+    if (bytesRead) *bytesRead = total;
+    t_lastError = ERROR_SUCCESS;
+    return TRUE;
+}
+
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
+               LPOVERLAPPED) {
+    if (bytesWritten) *bytesWritten = 0;
+    OpenFile* open = Lookup(file);
+    if (!open) {
+        t_lastError = ERROR_INVALID_HANDLE;
+        return FALSE;
+    }
+    if (faults::ShouldFail("WriteFile") || !open->canWrite) {
+        t_lastError = open->canWrite ? ERROR_WRITE_FAULT : ERROR_ACCESS_DENIED;
+        return FALSE;
+    }
+    DWORD total = 0;
+    const auto* in = static_cast<const char*>(buffer);
+    while (total < bytesToWrite) {
+        ssize_t n = ::write(open->fd, in + total, bytesToWrite - total);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            t_lastError = win32::ErrorFromErrno(errno);
+            if (bytesWritten) *bytesWritten = total;
+            return FALSE;
+        }
+        total += static_cast<DWORD>(n);
+    }
+    if (bytesWritten) *bytesWritten = total;
+    t_lastError = ERROR_SUCCESS;
+    return TRUE;
+}
+
+BOOL CloseHandle(HANDLE handle) {
+    auto it = Files().files.find(reinterpret_cast<uintptr_t>(handle));
+    if (it == Files().files.end()) {
+        t_lastError = ERROR_INVALID_HANDLE;
+        return FALSE;
+    }
+    int fd = it->second.fd;
+    Files().files.erase(it);
+    if (::close(fd) != 0) {
+        t_lastError = win32::ErrorFromErrno(errno);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+DWORD GetLastError() {
+    return t_lastError;
+}
+
+void SetLastError(DWORD error) {
+    t_lastError = error;
+}

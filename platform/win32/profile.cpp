@@ -1,0 +1,96 @@
+#include "win32/profile.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "win32/files.h"
+
+namespace win32 {
+namespace {
+
+std::string Trim(const std::string& s) {
+    size_t begin = 0;
+    size_t end = s.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(s[begin])))
+        ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(s[end - 1])))
+        --end;
+    return s.substr(begin, end - begin);
+}
+
+}  // namespace
+
+std::vector<IniSection> ParseIni(const std::string& text) {
+    std::vector<IniSection> sections;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed[0] == ';') continue;
+        if (trimmed[0] == '[') {
+            size_t close = trimmed.find(']');
+            std::string name =
+                Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            sections.push_back(IniSection{name, {}});
+            continue;
+        }
+        if (sections.empty()) continue;  // entries before the first section belong to none
+        size_t eq = trimmed.find('=');
+        if (eq == std::string::npos) {
+            sections.back().entries.push_back(IniEntry{trimmed, ""});
+        } else {
+            sections.back().entries.push_back(
+                IniEntry{Trim(trimmed.substr(0, eq)), Trim(trimmed.substr(eq + 1))});
+        }
+    }
+    return sections;
+}
+
+std::optional<std::vector<IniSection>> ReadIniFile(const char* fileName) {
+    std::ifstream file(ToHostPath(fileName), std::ios::binary);
+    if (!file) return std::nullopt;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return ParseIni(text.str());
+}
+
+const IniSection* FindIniSection(const std::vector<IniSection>& sections, const std::string& name) {
+    for (const IniSection& section : sections) {
+        if (strcasecmp(section.name.c_str(), name.c_str()) == 0) return &section;
+    }
+    return nullptr;
+}
+
+const IniEntry* FindIniEntry(const IniSection& section, const std::string& key) {
+    for (const IniEntry& entry : section.entries) {
+        if (strcasecmp(entry.key.c_str(), key.c_str()) == 0) return &entry;
+    }
+    return nullptr;
+}
+
+}  // namespace win32
+
+UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
+    auto defaultResult = static_cast<UINT>(defaultValue);
+    if (!section || !key || !fileName) return defaultResult;
+    auto sections = win32::ReadIniFile(fileName);
+    if (!sections) return defaultResult;
+    const win32::IniSection* found = win32::FindIniSection(*sections, section);
+    if (!found) return defaultResult;
+    const win32::IniEntry* entry = win32::FindIniEntry(*found, key);
+    if (!entry) return defaultResult;
+    // An optional sign and the leading digits; anything else reads as 0.
+    const std::string& v = entry->value;
+    size_t pos = 0;
+    bool negative = false;
+    if (pos < v.size() && (v[pos] == '-' || v[pos] == '+')) negative = v[pos++] == '-';
+    uint32_t value = 0;
+    while (pos < v.size() && std::isdigit(static_cast<unsigned char>(v[pos]))) {
+        value = value * 10 + static_cast<uint32_t>(v[pos++] - '0');
+    }
+    return negative ? 0u - value : value;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// INI ("profile") files read with Windows' rules: section and key names without regard to case,
+// blanks around names and values ignored.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win32/win32_types.h"
+
+UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName);
+
+namespace win32 {
+
+struct IniEntry {
+    std::string key;
+    std::string value;
+};
+
+struct IniSection {
+    std::string name;
+    std::vector<IniEntry> entries;
+};
+
+// Parses the text of an INI file: "[section]" lines, "key=value" lines, ';' comment lines.
+std::vector<IniSection> ParseIni(const std::string& text);
+
+// Reads and parses an INI file; nullopt when it cannot be read.
+std::optional<std::vector<IniSection>> ReadIniFile(const char* fileName);
+
+// The first section / entry of that name, compared without regard to case.
+const IniSection* FindIniSection(const std::vector<IniSection>& sections, const std::string& name);
+const IniEntry* FindIniEntry(const IniSection& section, const std::string& key);
+
+}  // namespace win32
