@@ -1,0 +1,9 @@
+// Placeholder until this topic is built: the least that keeps the program correct.
+// Tests can make it fail by name through the fault registry.
+#include "engine/music.h"
+#include "host/faults.h"
+#include "win32/win32.h"
+
+bool InitDirectMusic() {
+    return !faults::ShouldFail("InitDirectMusic");
+}

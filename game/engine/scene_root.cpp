@@ -1,0 +1,14 @@
+// Placeholder until this topic is built: the least that keeps the program correct.
+// Tests can make it fail by name through the fault registry.
+#include "engine/scene_root.h"
+#include "engine/graphics_device.h"
+#include "host/faults.h"
+#include "win32/win32.h"
+
+bool CreateScene() {
+    if (faults::ShouldFail("CreateScene")) {
+        ShutdownGraphics();
+        return false;
+    }
+    return true;
+}
