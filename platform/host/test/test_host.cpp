@@ -111,6 +111,7 @@ bool TestHost::ReadJoystick(JoystickState& state) {
 
 MessageBoxAnswer TestHost::ShowMessageBox(const MessageBoxRequest& request) {
     boxes_.push_back({request.text, request.caption, request.flags});
+    if (onMessageBox) onMessageBox(boxes_.back());
     if (!answers_.empty()) {
         MessageBoxAnswer answer = answers_.front();
         answers_.pop_front();

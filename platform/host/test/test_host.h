@@ -47,6 +47,8 @@ public:
     // Yes/No boxes answer kNo.
     void QueueAnswer(MessageBoxAnswer answer) { answers_.push_back(answer); }
     const std::vector<MessageBoxRecord>& Boxes() const { return boxes_; }
+    // Called with every box as it is shown, before it is answered.
+    std::function<void(const MessageBoxRecord&)> onMessageBox;
 
     // Another running instance under this name.
     void SimulateOtherInstance(const std::string& name) { others_.insert(name); }

@@ -1,0 +1,183 @@
+// The program from start to exit through the headless host: start-up failures, the single
+// instance, the main loop and the global keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "actors/enemy_ai.h"
+#include "encoding/cp932.h"
+#include "engine/options.h"
+#include "engine/winmain.h"
+#include "field/player_movement.h"
+#include "host/faults.h"
+#include "scenes/save_files.h"
+#include "support/test_env.h"
+
+namespace {
+
+struct Box {
+    std::string text;     // code page 932, as written in the game
+    std::string caption;  // code page 932
+    uint32_t flags;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host_ = &testenv::ResetPlatform();
+        scratch_.Write("dat/opt.dat", "[option]\nscreen=2\nsound=1\n");
+        // Every test ends by itself: Escape once the game has looped for a while.
+        host_->At(5000, [](host::TestHost& h) { h.PressKey(VK_ESCAPE); });
+    }
+
+    int Run() { return WinMain(nullptr, nullptr, const_cast<char*>(""), SW_SHOWDEFAULT); }
+
+    void ExpectBoxes(const std::vector<Box>& expected) {
+        const auto& boxes = host_->Boxes();
+        ASSERT_EQ(boxes.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(boxes[i].text, cp932::ToUtf8(expected[i].text)) << "box " << i;
+            EXPECT_EQ(boxes[i].caption, cp932::ToUtf8(expected[i].caption)) << "box " << i;
+            EXPECT_EQ(boxes[i].flags, expected[i].flags) << "box " << i;
+        }
+    }
+
+    host::TestHost* host_ = nullptr;
+    testenv::ScratchDir scratch_;
+};
+
+TEST_F(StartupTest, RunsToTheLoopAndEscapeEndsWithZero) {
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(host_->Boxes().empty());
+    EXPECT_EQ(host_->WindowTitle(), "Lets Play Game!");
+    EXPECT_EQ(host_->WindowWidth(), 640);
+    EXPECT_EQ(host_->WindowHeight(), 480);
+    EXPECT_FALSE(host_->WindowVisible()) << "Escape hides the window";
+    EXPECT_TRUE(host_->CursorVisible()) << "the shutdown shows the cursor again";
+    EXPECT_EQ(g_sceneIndex, kSceneTitle);
+    EXPECT_EQ(g_screenWidth, 640);
+}
+
+TEST_F(StartupTest, EachFailingStepShowsItsBoxesAfterTheShutdown) {
+    struct Case {
+        const char* call;
+        std::vector<Box> boxes;
+        bool windowCreated;
+    };
+    const Case cases[] = {
+        {"RegisterClassA", {{"ウインドウクラスの登録に失敗しました。", "警告", MB_TOPMOST}}, false},
+        {"CreateWindowExA", {{"ウインドウの作成に失敗しました。", "警告", MB_TOPMOST}}, false},
+        {"InitGraphics",
+         {{"DirectDrawの初期化に失敗しました。", "error", MB_TOPMOST},
+          {"Direct3Dの初期化に失敗しました。", "警告", MB_TOPMOST}},
+         true},
+        {"CreateScene", {{"基礎データの作成に失敗しました。", "警告", MB_TOPMOST}}, true},
+        {"InitDirectSound", {{"DirectSoundの初期化に失敗しました。", "警告", MB_TOPMOST}}, true},
+        {"InitDirectMusic", {{"DirectMusicの初期化に失敗しました。", "警告", MB_TOPMOST}}, true},
+        {"LoadMidis", {{"midiの読みこみに失敗しました。", "警告", MB_TOPMOST}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        host_ = &testenv::ResetPlatform();
+        faults::FailCall(c.call);
+        std::vector<bool> cursorShownAtBox;
+        host_->onMessageBox = [&](const host::MessageBoxRecord&) {
+            cursorShownAtBox.push_back(host_->CursorVisible());
+        };
+        EXPECT_EQ(Run(), 0);
+        ExpectBoxes(c.boxes);
+        if (c.windowCreated) {
+            // The shutdown has run (the cursor is shown again) before the last box.
+            ASSERT_FALSE(cursorShownAtBox.empty());
+            EXPECT_TRUE(cursorShownAtBox.back());
+        } else {
+            EXPECT_FALSE(host_->WindowOpen());
+        }
+    }
+}
+
+TEST_F(StartupTest, SilentOptionCreatesNoSound) {
+    for (const char* sound : {"0", "2"}) {
+        SCOPED_TRACE(sound);
+        host_ = &testenv::ResetPlatform();
+        host_->At(5000, [](host::TestHost& h) { h.PressKey(VK_ESCAPE); });
+        scratch_.Write("dat/opt.dat", std::string("[option]\nsound=") + sound + "\n");
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(faults::CallCount("InitDirectSound"), 0);
+        EXPECT_EQ(faults::CallCount("InitDirectMusic"), 0);
+        EXPECT_EQ(faults::CallCount("LoadWaves"), 0);
+        EXPECT_EQ(faults::CallCount("LoadMidis"), 0);
+    }
+}
+
+TEST_F(StartupTest, SecondInstanceIsRefusedBeforeAnythingIsRegistered) {
+    host_->SimulateOtherInstance("Tollan");
+    EXPECT_EQ(Run(), 0);
+    ExpectBoxes({{"多重起動はできません。（^^;）", "Project_Tollan", MB_OK}});
+    EXPECT_EQ(faults::CallCount("RegisterClassA"), 0);
+    EXPECT_FALSE(host_->WindowOpen());
+}
+
+TEST_F(StartupTest, LoopTakesEveryWaitingMessageBeforeTheNextSceneCall) {
+    int sleeps = 0;
+    int sleepsWhenPressed = -1;
+    host_->EverySleep([&](host::TestHost& h) {
+        if (++sleeps == 3) {
+            h.PressKey('A');
+            h.PressKey(VK_ESCAPE);
+            sleepsWhenPressed = sleeps;
+        }
+        return true;
+    });
+    EXPECT_EQ(Run(), 0);
+    // Escape's quit message was taken before another scene call (each is followed by a sleep).
+    EXPECT_EQ(sleeps, sleepsWhenPressed);
+    EXPECT_TRUE(host_->Boxes().empty());
+}
+
+TEST_F(StartupTest, ClosingTheWindowEndsTheLoopWithoutTheShutdown) {
+    host_ = &testenv::ResetPlatform();
+    host_->At(100, [](host::TestHost& h) { h.RequestClose(); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(host_->WindowOpen());
+    EXPECT_FALSE(host_->CursorVisible()) << "the shutdown did not run";
+}
+
+TEST_F(StartupTest, UnlockKeysToggleOnlyAboveTheirThresholds) {
+    struct Case {
+        BYTE key;
+        int32_t points;
+        int* flag;
+        bool toggles;
+    };
+    const Case cases[] = {
+        {VK_F2, 16000, &g_freeBattle, false},
+        {VK_F2, 16001, &g_freeBattle, true},
+        {VK_F3, 2000, &g_firstPersonView, false},
+        {VK_F3, 2001, &g_firstPersonView, true},
+    };
+    constexpr LPARAM kFirstPress = 1;
+    constexpr LPARAM kAutoRepeat = 1 | (LPARAM{1} << 30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << int(c.key) << " points " << c.points);
+        g_liveRecord.totalClearPoints = c.points;
+        *c.flag = 0;
+        EXPECT_EQ(MainWindowProc(nullptr, WM_KEYDOWN, c.key, kFirstPress), 0);
+        EXPECT_EQ(*c.flag, c.toggles ? 1 : 0);
+        MainWindowProc(nullptr, WM_KEYDOWN, c.key, kAutoRepeat);
+        EXPECT_EQ(*c.flag, 0) << "an auto-repeat toggles again";
+        *c.flag = 5;  // any value but 1 becomes 1
+        MainWindowProc(nullptr, WM_KEYDOWN, c.key, kFirstPress);
+        EXPECT_EQ(*c.flag, c.toggles ? 1 : 5);
+    }
+    g_liveRecord.totalClearPoints = 0;
+}
+
+TEST_F(StartupTest, OtherKeysAreSwallowedAndOtherMessagesPassedOn) {
+    EXPECT_EQ(MainWindowProc(nullptr, WM_KEYDOWN, 'Q', 1), 0);
+    EXPECT_EQ(MainWindowProc(nullptr, WM_KEYUP, VK_ESCAPE, 1), 0);
+    EXPECT_TRUE(host_->Boxes().empty());
+}
+
+}  // namespace
