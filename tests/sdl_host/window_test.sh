@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Starts the game under a private Xvfb display, waits for its window, presses Escape and expects
+# the process to end with exit code 0. Skips (exit 77) where no display server can be started.
+set -u
+game=$1
+data=$2
+
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIP: $tool is not installed (scripts/setup installs it)"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+    echo "SKIP: Xvfb could not start a display server:"
+    cat "$work/xvfb.log"
+    exit 77
+fi
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# The game runs in a copy of the data set (it creates files beside it), silent.
+mkdir -p "$work/game"
+if [ -d "$data" ]; then cp -r "$data/." "$work/game/"; fi
+mkdir -p "$work/game/dat"
+printf '[option]\ndifficulty=1\nscreen=2\nsound=0\n' >"$work/game/dat/opt.dat"
+
+# Under the sanitizer preset the leak checker stays off for this process: the X and GL libraries
+# that SDL loads and unloads at run time leave blocks that only show as "unknown module".
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+(cd "$work/game" && SDL_AUDIODRIVER=dummy exec "$game") >"$work/game.log" 2>&1 &
+game_pid=$!
+
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lets Play Game!$' 2>/dev/null | head -n1)
+if [ -z "$window" ]; then
+    echo "FAIL: the game's window did not appear"
+    cat "$work/game.log"
+    exit 1
+fi
+echo "window $window is open: $(xdotool getwindowname "$window")"
+
+# Give the game a moment in its loop, then press Escape into its window.
+sleep 1
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key --clearmodifiers Escape
+
+for _ in $(seq 150); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$game_pid" 2>/dev/null; then
+    echo "FAIL: the game is still running after Escape"
+    cat "$work/game.log"
+    exit 1
+fi
+wait "$game_pid"
+code=$?
+game_pid=
+cat "$work/game.log"
+if [ "$code" -ne 0 ]; then
+    echo "FAIL: the game ended with exit code $code"
+    exit 1
+fi
+echo "the game ended with exit code 0"
