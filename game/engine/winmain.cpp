@@ -127,7 +127,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                     PostMessageA(g_mainWindow, WM_QUIT, 0, 0);
                     break;
                 case VK_F1:
-                    CyclePracticeEnemy();
+                    // The practice enemy lives in the field; elsewhere its objects do not exist.
+                    if (g_sceneIndex == kSceneField) CyclePracticeEnemy();
                     break;
                 case VK_F2:
                     if (g_liveRecord.totalClearPoints > 16000) ToggleFlag(g_freeBattle);

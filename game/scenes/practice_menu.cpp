@@ -4,4 +4,6 @@
 #include "host/faults.h"
 #include "win32/win32.h"
 
-void CyclePracticeEnemy() {}
+void CyclePracticeEnemy() {
+    faults::ShouldFail("CyclePracticeEnemy");
+}

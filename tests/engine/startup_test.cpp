@@ -181,3 +181,22 @@ TEST_F(StartupTest, OtherKeysAreSwallowedAndOtherMessagesPassedOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GlobalKeys, F1ActsOnlyInTheField) {
+    testenv::ResetPlatform();
+    const struct {
+        int scene;
+        int calls;
+    } cases[] = {{kSceneTitle, 0}, {kSceneField, 1}, {kSceneEvent, 0}, {kSceneSelect, 0}};
+    for (const auto& c : cases) {
+        faults::ClearAll();
+        g_sceneIndex = c.scene;
+        EXPECT_EQ(MainWindowProc(nullptr, WM_KEYDOWN, VK_F1, 1), 0);
+        EXPECT_EQ(faults::CallCount("CyclePracticeEnemy"), c.calls) << "scene " << c.scene;
+    }
+    g_sceneIndex = kSceneTitle;
+}
+
+}  // namespace
