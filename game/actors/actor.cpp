@@ -1,0 +1,3 @@
+#include "actors/actor.h"
+
+Actor g_actors[4];
