@@ -1,0 +1,70 @@
+#include "bmp_file.h"
+
+#include <stdexcept>
+
+#include "byte_writer.h"
+
+namespace datagen {
+namespace {
+
+constexpr uint32_t kFileHeaderSize = 14;
+constexpr uint32_t kInfoHeaderSize = 40;
+
+void PutHeaders(Bytes& out, int width, int height, int bits, uint32_t paletteBytes) {
+    if (width <= 0 || height <= 0 || (width * bits / 8) % 4 != 0)
+        throw std::invalid_argument("bitmap rows must be a multiple of four bytes");
+    uint32_t offBits = kFileHeaderSize + kInfoHeaderSize + paletteBytes;
+    uint32_t imageBytes = static_cast<uint32_t>(width * height * bits / 8);
+    PutTag(out, "BM");
+    PutLE32(out, offBits + imageBytes);
+    PutLE32(out, 0);
+    PutLE32(out, offBits);
+    PutLE32(out, kInfoHeaderSize);
+    PutLE32(out, static_cast<uint32_t>(width));
+    PutLE32(out, static_cast<uint32_t>(height));
+    PutLE16(out, 1);
+    PutLE16(out, static_cast<uint32_t>(bits));
+    PutLE32(out, 0);  // BI_RGB
+    PutLE32(out, imageBytes);
+    PutLE32(out, 2835);  // 72 dpi
+    PutLE32(out, 2835);
+    PutLE32(out, paletteBytes / 4);
+    PutLE32(out, 0);
+}
+
+}  // namespace
+
+Bytes EncodeBmp24(const RgbPicture& picture) {
+    Bytes out;
+    PutHeaders(out, picture.width, picture.height, 24, 0);
+    for (int y = picture.height - 1; y >= 0; --y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const Rgb& p = picture.pixels[static_cast<size_t>(y * picture.width + x)];
+            PutU8(out, p.b);
+            PutU8(out, p.g);
+            PutU8(out, p.r);
+        }
+    }
+    return out;
+}
+
+Bytes EncodeBmp8(const IndexedPicture& picture) {
+    if (picture.palette.empty() || picture.palette.size() > 256)
+        throw std::invalid_argument("an 8-bit bitmap needs 1 to 256 palette colours");
+    Bytes out;
+    PutHeaders(out, picture.width, picture.height, 8, 256 * 4);
+    for (size_t i = 0; i < 256; ++i) {
+        Rgb c = i < picture.palette.size() ? picture.palette[i] : Rgb{};
+        PutU8(out, c.b);
+        PutU8(out, c.g);
+        PutU8(out, c.r);
+        PutU8(out, 0);
+    }
+    for (int y = picture.height - 1; y >= 0; --y) {
+        const uint8_t* row = &picture.indices[static_cast<size_t>(y * picture.width)];
+        out.insert(out.end(), row, row + picture.width);
+    }
+    return out;
+}
+
+}  // namespace datagen

@@ -1,0 +1,35 @@
+#pragma once
+// Windows bitmaps as the game reads them: file header, BITMAPINFOHEADER, palette, then tightly
+// packed rows bottom-up. Widths must make rows a multiple of four bytes (no padding is written).
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "registry.h"
+
+namespace datagen {
+
+struct Rgb {
+    uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// A 24-bit picture: pixels top-down, row-major.
+struct RgbPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+};
+
+// An 8-bit picture: palette indices top-down, row-major, and up to 256 colours.
+struct IndexedPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> indices;
+    std::vector<Rgb> palette;
+};
+
+Bytes EncodeBmp24(const RgbPicture& picture);
+Bytes EncodeBmp8(const IndexedPicture& picture);
+
+}  // namespace datagen

@@ -1,0 +1,250 @@
+#include "checks.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+#include "byte_writer.h"
+
+namespace datagen {
+namespace {
+
+struct BmpLayout {
+    uint32_t offBits, width, height, bits;
+};
+
+std::string ReadBmpLayout(const Bytes& b, BmpLayout& layout) {
+    if (b.size() < 54) return "shorter than a bitmap header";
+    uint32_t fileSize = GetLE32(b, 2);
+    layout.offBits = GetLE32(b, 10);
+    if (fileSize != b.size()) return "bfSize " + std::to_string(fileSize) + " is not the file size";
+    if (layout.offBits < 54 || layout.offBits > fileSize) return "bfOffBits out of range";
+    layout.width = GetLE32(b, 18);
+    layout.height = GetLE32(b, 22);
+    layout.bits = GetLE16(b, 28);
+    if (layout.bits != 8 && layout.bits != 24) return "neither 8-bit nor 24-bit";
+    uint64_t rowBytes = uint64_t{layout.width} * layout.bits / 8;
+    if (rowBytes % 4 != 0) return "rows are not a multiple of four bytes";
+    if (rowBytes * layout.height != fileSize - layout.offBits)
+        return "pixel bytes do not match size";
+    if (layout.bits == 8 && layout.offBits < fileSize) {
+        uint32_t paletteEntries = (layout.offBits - 54) / 4;
+        uint8_t highest = *std::max_element(b.begin() + layout.offBits, b.end());
+        if (highest >= paletteEntries) return "pixel index beyond the palette";
+    }
+    return "";
+}
+
+Rgb PixelAt(const Bytes& b, const BmpLayout& layout, uint32_t x, uint32_t y) {
+    size_t row = layout.height - 1 - y;
+    if (layout.bits == 24) {
+        size_t at = layout.offBits + (row * layout.width + x) * 3;
+        return Rgb{b[at + 2], b[at + 1], b[at]};
+    }
+    size_t entry = 54 + size_t{b[layout.offBits + row * layout.width + x]} * 4;
+    return Rgb{b[entry + 2], b[entry + 1], b[entry]};
+}
+
+std::string SizeProblem(const BmpLayout& layout, int width, int height) {
+    if (layout.width == static_cast<uint32_t>(width) &&
+        layout.height == static_cast<uint32_t>(height))
+        return "";
+    std::ostringstream s;
+    s << layout.width << " x " << layout.height << " instead of " << width << " x " << height;
+    return s.str();
+}
+
+// Walks the events of one track; returns a problem or "" and notes the meta events seen.
+std::string ParseTrack(const Bytes& b, size_t at, size_t end, bool& tempo, bool& signature) {
+    uint8_t running = 0;
+    auto varLen = [&](uint32_t& v) {
+        v = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (at >= end) return false;
+            uint8_t c = b[at++];
+            v = (v << 7) | (c & 0x7F);
+            if (!(c & 0x80)) return true;
+        }
+        return false;
+    };
+    while (at < end) {
+        uint32_t delta;
+        if (!varLen(delta) || at >= end) return "bad delta time";
+        uint8_t status = b[at];
+        if (status & 0x80) {
+            ++at;
+        } else if (running == 0) {
+            return "data byte without status";
+        } else {
+            status = running;
+        }
+        if (status == 0xFF) {
+            if (at >= end) return "truncated meta event";
+            uint8_t type = b[at++];
+            uint32_t length;
+            if (!varLen(length) || at + length > end) return "truncated meta event";
+            at += length;
+            if (type == 0x51) tempo = true;
+            if (type == 0x58) signature = true;
+            if (type == 0x2F) return at == end ? "" : "data after end of track";
+            running = 0;
+        } else if (status == 0xF0 || status == 0xF7) {
+            uint32_t length;
+            if (!varLen(length) || at + length > end) return "truncated system exclusive";
+            at += length;
+            running = 0;
+        } else {
+            size_t size = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
+            if (at + size > end) return "truncated channel event";
+            for (size_t i = 0; i < size; ++i)
+                if (b[at + i] & 0x80) return "bad channel event data";
+            at += size;
+            running = status;
+        }
+    }
+    return "track without end";
+}
+
+bool IsPowerOfTwo(int v) {
+    return v > 0 && (v & (v - 1)) == 0;
+}
+
+}  // namespace
+
+bool ReadBmpPixel(const Bytes& bytes, int x, int y, Rgb& colour) {
+    BmpLayout layout;
+    if (!ReadBmpLayout(bytes, layout).empty() || x < 0 || y < 0 ||
+        static_cast<uint32_t>(x) >= layout.width || static_cast<uint32_t>(y) >= layout.height)
+        return false;
+    colour = PixelAt(bytes, layout, static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+    return true;
+}
+
+FileCheck BmpCheck(int width, int height) {
+    return [=](const Bytes& b) {
+        BmpLayout layout;
+        std::string problem = ReadBmpLayout(b, layout);
+        return problem.empty() ? SizeProblem(layout, width, height) : problem;
+    };
+}
+
+FileCheck BmpPixelCheck(int width, int height, int x, int y, Rgb colour) {
+    FileCheck size = BmpCheck(width, height);
+    return [=](const Bytes& b) {
+        std::string problem = size(b);
+        if (!problem.empty()) return problem;
+        Rgb found;
+        ReadBmpPixel(b, x, y, found);
+        if (found == colour) return std::string();
+        std::ostringstream s;
+        s << "pixel (" << x << ", " << y << ") is " << int{found.r} << "," << int{found.g} << ","
+          << int{found.b} << " instead of " << int{colour.r} << "," << int{colour.g} << ","
+          << int{colour.b};
+        return s.str();
+    };
+}
+
+FileCheck TextureCheck(int width, int height) {
+    FileCheck size = BmpCheck(width, height);
+    return [=](const Bytes& b) {
+        if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height) || width > 256 || height > 256)
+            return std::string("texture size is not a power of two up to 256");
+        return size(b);
+    };
+}
+
+FileCheck WaveCheck() {
+    return [](const Bytes& b) -> std::string {
+        if (b.size() < 12 || !HasTag(b, 0, "RIFF") || !HasTag(b, 8, "WAVE"))
+            return "not a RIFF WAVE file";
+        if (GetLE32(b, 4) + 8 != b.size()) return "RIFF size is not the file size";
+        bool haveFormat = false;
+        for (size_t at = 12; at + 8 <= b.size();) {
+            uint32_t size = GetLE32(b, at + 4);
+            size_t body = at + 8;
+            if (body + size > b.size()) return "chunk runs past the end";
+            if (HasTag(b, at, "fmt ")) {
+                if (size < 16 || size > 18) return "fmt chunk is not 16 to 18 bytes";
+                if (GetLE16(b, body) != 1 || GetLE16(b, body + 2) != 1 ||
+                    GetLE16(b, body + 14) != 16)
+                    return "not 16-bit mono PCM";
+                uint32_t rate = GetLE32(b, body + 4);
+                if (rate != 22050 && rate != 44100) return "sample rate is not 22,050 or 44,100 Hz";
+                if (GetLE16(b, body + 12) != 2 || GetLE32(b, body + 8) != rate * 2)
+                    return "block align or byte rate wrong";
+                haveFormat = true;
+            } else if (HasTag(b, at, "data")) {
+                if (!haveFormat) return "data chunk before the fmt chunk";
+                if (size == 0 || size % 2 != 0) return "data chunk empty or odd";
+                return "";
+            }
+            at = body + size + (size & 1);
+        }
+        return "no data chunk";
+    };
+}
+
+FileCheck MidiCheck() {
+    return [](const Bytes& b) -> std::string {
+        if (b.size() < 14 || !HasTag(b, 0, "MThd") || GetBE32(b, 4) != 6)
+            return "not a Standard MIDI file";
+        if (GetBE16(b, 8) != 1) return "not format 1";
+        uint32_t tracks = GetBE16(b, 10);
+        uint32_t division = GetBE16(b, 12);
+        if (tracks < 2) return "fewer than two tracks";
+        if (division == 0 || (division & 0x8000)) return "division is not ticks per quarter";
+        size_t at = 14;
+        for (uint32_t t = 0; t < tracks; ++t) {
+            if (at + 8 > b.size() || !HasTag(b, at, "MTrk")) return "track header missing";
+            uint32_t size = GetBE32(b, at + 4);
+            if (at + 8 + size > b.size()) return "track runs past the end";
+            bool tempo = false, signature = false;
+            std::string problem = ParseTrack(b, at + 8, at + 8 + size, tempo, signature);
+            if (!problem.empty()) return "track " + std::to_string(t) + ": " + problem;
+            if (t == 0 && (!tempo || !signature)) return "no tempo or time signature in track 0";
+            at += 8 + size;
+        }
+        return at == b.size() ? "" : "bytes after the last track";
+    };
+}
+
+FileCheck SizeCheck(size_t size) {
+    return [=](const Bytes& b) {
+        if (b.size() == size) return std::string();
+        return std::to_string(b.size()) + " bytes instead of " + std::to_string(size);
+    };
+}
+
+FileCheck IniCheck(std::string section, std::vector<std::string> keys) {
+    return [=](const Bytes& b) -> std::string {
+        std::istringstream in(std::string(b.begin(), b.end()));
+        std::string line, current;
+        std::vector<std::string> found;
+        auto trim = [](std::string s) {
+            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+                s.pop_back();
+            size_t i = 0;
+            while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+                ++i;
+            return s.substr(i);
+        };
+        while (std::getline(in, line)) {
+            line = trim(line);
+            if (line.size() > 1 && line.front() == '[' && line.back() == ']') {
+                current = trim(line.substr(1, line.size() - 2));
+                continue;
+            }
+            size_t eq = line.find('=');
+            if (current != section || eq == std::string::npos) continue;
+            std::string value = trim(line.substr(eq + 1));
+            if (!value.empty() && std::all_of(value.begin(), value.end(), ::isdigit))
+                found.push_back(trim(line.substr(0, eq)));
+        }
+        for (const std::string& key : keys)
+            if (std::find(found.begin(), found.end(), key) == found.end())
+                return "no integer \"" + key + "\" in section \"" + section + "\"";
+        return "";
+    };
+}
+
+}  // namespace datagen

@@ -1,0 +1,28 @@
+#pragma once
+// The checks --verify applies, one per file format, each reading the file the way the game does.
+#include <string>
+#include <vector>
+
+#include "bmp_file.h"
+#include "registry.h"
+
+namespace datagen {
+
+// An 8-bit or 24-bit bitmap of exactly this size whose header sizes match its length.
+FileCheck BmpCheck(int width, int height);
+// As BmpCheck, and the upright picture's pixel (x, y) has this colour.
+FileCheck BmpPixelCheck(int width, int height, int x, int y, Rgb colour);
+// A power-of-two bitmap no larger than 256 x 256, as texture surfaces want.
+FileCheck TextureCheck(int width, int height);
+// RIFF WAVE, fmt chunk of at most 18 bytes before a non-empty data chunk, 16-bit mono PCM.
+FileCheck WaveCheck();
+// Standard MIDI file of format 1 whose tracks parse, with tempo and time signature in track 0.
+FileCheck MidiCheck();
+FileCheck SizeCheck(size_t size);
+// An INI file with this section holding each key with an integer value.
+FileCheck IniCheck(std::string section, std::vector<std::string> keys);
+
+// Reads pixel (x, y) of the upright picture, or returns false if the bitmap cannot be read.
+bool ReadBmpPixel(const Bytes& bytes, int x, int y, Rgb& colour);
+
+}  // namespace datagen

@@ -1,0 +1,73 @@
+#pragma once
+// The generator's writers and the checks a data tree must pass. Every writer registers itself
+// with DATAGEN_WRITER in its own source file: one function writes its files into a Tree, another
+// lists, for --verify, the folders and files the game loads from it with a check for each.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace datagen {
+
+using Bytes = std::vector<uint8_t>;
+
+// The folder a generation writes into. Paths are relative, with "/" separators.
+class Tree {
+public:
+    explicit Tree(std::filesystem::path root) : root_(std::move(root)) {}
+    void Folder(std::string_view relative) const;
+    void File(std::string_view relative, const Bytes& bytes) const;
+    void File(std::string_view relative, std::string_view text) const;
+    const std::filesystem::path& Root() const { return root_; }
+
+private:
+    std::filesystem::path root_;
+};
+
+// A rule one file must meet: returns an empty string when it does, otherwise what is wrong.
+using FileCheck = std::function<std::string(const Bytes& bytes)>;
+
+struct Expected {
+    std::string path;
+    FileCheck check;  // empty for a folder
+};
+
+// The folders and files a tree must hold, in the order the writers listed them.
+class Expectations {
+public:
+    void Folder(std::string path) { items_.push_back({std::move(path), nullptr}); }
+    void File(std::string path, FileCheck check) {
+        items_.push_back({std::move(path), std::move(check)});
+    }
+    const std::vector<Expected>& Items() const { return items_; }
+
+private:
+    std::vector<Expected> items_;
+};
+
+struct Writer {
+    const char* name;
+    void (*write)(const Tree& tree);
+    void (*expect)(Expectations& expectations);
+};
+
+bool RegisterWriter(const Writer& writer);
+// Every registered writer, ordered by name so that runs do not depend on link order.
+std::vector<Writer> Writers();
+
+// Every writer's expectations, in writer order.
+Expectations AllExpectations();
+
+// Writes the whole data set below root. Returns false (with a message on log) on failure.
+bool Generate(const std::filesystem::path& root, std::ostream& log);
+// Checks a tree against every expectation; prints one line per problem and returns their number.
+int Verify(const std::filesystem::path& root, std::ostream& log);
+
+}  // namespace datagen
+
+#define DATAGEN_WRITER(id, write, expect)                        \
+    [[maybe_unused]] static const bool datagen_registered_##id = \
+        ::datagen::RegisterWriter(::datagen::Writer{#id, write, expect})
