@@ -68,7 +68,7 @@ TEST_F(StartupTest, EachFailingStepShowsItsBoxesAfterTheShutdown) {
     const Case cases[] = {
         {"RegisterClassA", {{"ウインドウクラスの登録に失敗しました。", "警告", MB_TOPMOST}}, false},
         {"CreateWindowExA", {{"ウインドウの作成に失敗しました。", "警告", MB_TOPMOST}}, false},
-        {"InitGraphics",
+        {"DirectDrawCreate",
          {{"DirectDrawの初期化に失敗しました。", "error", MB_TOPMOST},
           {"Direct3Dの初期化に失敗しました。", "警告", MB_TOPMOST}},
          true},

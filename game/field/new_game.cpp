@@ -1,0 +1,17 @@
+// Placeholder until this topic is built: the least that keeps the program correct. Only the
+// objects of the topics built so far are released.
+#include "field/new_game.h"
+
+#include "engine/graphics_device.h"
+#include "engine/textures.h"
+
+bool ResetObjectTables() {
+    return true;
+}
+
+void ReleaseGameResources() {
+    for (TextureEntry& entry : g_textures) {
+        ReleaseObject(entry.texture);
+        entry.handle = 0;
+    }
+}

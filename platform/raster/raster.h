@@ -1,0 +1,115 @@
+#pragma once
+// The software rasteriser every 3D draw ends in: Direct3D immediate mode (sprites, quad visuals)
+// and Retained Mode (meshes). It draws triangle lists and strips given in homogeneous clip space
+// into an RGB565 colour buffer with an optional 16-bit z-buffer.
+//
+// Conventions:
+// - Clip space: a vertex is inside when -w <= x <= w, -w <= y <= w and 0 <= z <= w (w > 0).
+//   Triangles are clipped against the near (z = 0) and far (z = w) planes; x and y are limited to
+//   the target's clip rectangle per pixel, so geometry may extend far beyond the screen.
+// - Viewport: screen x = left + (x / w + 1) * width / 2, screen y = top + (1 - y / w) * height / 2
+//   (y up in clip space, down on screen). Pixel (px, py) covers the square from (px, py) to
+//   (px + 1, py + 1) and is sampled at its centre (px + 0.5, py + 0.5).
+// - Coverage: top-left rule, so triangles sharing an edge cover each pixel along it exactly once.
+// - Depth: z / w in 0..1 maps to 0..65535 in the z-buffer; smaller is nearer; the test passes when
+//   the new depth is less than or equal to the stored one.
+// - Winding: as seen on screen (x right, y down); clockwise means the screen-space signed area
+//   (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0) is positive.
+// - Colour: the vertex colour (r, g, b, a in 0..1, interpolated) times the texel when textured,
+//   clamped to 0..1. RGB565 texels carry no alpha; the alpha is the vertex alpha.
+// - Texture coordinates wrap (u = 1.25 samples like 0.25); they are interpolated
+// perspective-correct.
+#include <cstddef>
+#include <cstdint>
+
+namespace raster {
+
+struct ClipRect {
+    int left = 0;    // first column drawn
+    int top = 0;     // first row drawn
+    int right = 0;   // one past the last column drawn
+    int bottom = 0;  // one past the last row drawn
+};
+
+struct Target {
+    uint16_t* color = nullptr;  // RGB565 pixels, row y at color + y * colorPitch bytes
+    int colorPitch = 0;         // bytes per colour row
+    uint16_t* depth = nullptr;  // 16-bit z values, or null: no z test and no z write
+    int depthPitch = 0;         // bytes per z row
+    int width = 0;
+    int height = 0;
+    ClipRect clip;  // drawn area; clamped to 0..width x 0..height. Empty (all 0) = whole target
+};
+
+// Where clip space lands on the target, in pixels.
+struct Viewport {
+    float left = 0;
+    float top = 0;
+    float width = 0;
+    float height = 0;
+};
+
+struct Vertex {
+    float x = 0, y = 0, z = 0, w = 1;  // homogeneous clip space
+    float r = 1, g = 1, b = 1, a = 1;  // colour, 0..1 (values outside are clamped)
+    float u = 0, v = 0;                // texture coordinates
+};
+
+struct Texture {
+    const uint16_t* texels = nullptr;  // RGB565, row y at texels + y * pitch bytes
+    int width = 0;
+    int height = 0;
+    int pitch = 0;            // bytes per row
+    bool colorKeyed = false;  // texels equal to colorKey are not drawn
+    uint16_t colorKey = 0;
+    bool blackTransparent = false;  // texels of value 0 are not drawn (decal transparency)
+};
+
+enum class Blend {
+    kOpaque,    // dst = src
+    kAlpha,     // dst = src * a + dst * (1 - a)
+    kAdd,       // dst = min(dst + src, 1)
+    kMultiply,  // dst = dst * src
+};
+
+enum class Filter { kNearest, kBilinear };
+
+// Which winding is not drawn.
+enum class Cull { kNone, kClockwise, kCounterClockwise };
+
+struct State {
+    bool zTest = true;   // ignored without a z-buffer
+    bool zWrite = true;  // ignored without a z-buffer
+    Blend blend = Blend::kOpaque;
+    Filter filter = Filter::kNearest;
+    const Texture* texture = nullptr;  // null: colour only
+    Cull cull = Cull::kNone;
+};
+
+// Screen-space bounds of what a draw rasterised (after clipping), accumulated across draws.
+struct Extents {
+    float minX = 1e30f, minY = 1e30f;
+    float maxX = -1e30f, maxY = -1e30f;
+    bool Empty() const { return minX > maxX; }
+};
+
+// Triangles (v0, v1, v2), (v3, v4, v5), ...; a trailing partial triangle is ignored.
+void DrawTriangles(const Target& target, const Viewport& viewport, const State& state,
+                   const Vertex* vertices, size_t count, Extents* extents = nullptr);
+
+// Strip: triangle i is (v[i], v[i + 1], v[i + 2]), every odd one with its winding flipped back
+// so that the whole strip has the winding of its first triangle.
+void DrawStrip(const Target& target, const Viewport& viewport, const State& state,
+               const Vertex* vertices, size_t count, Extents* extents = nullptr);
+
+// Triangles given by index triples into `vertices`; indexes past `vertexCount` are skipped.
+void DrawIndexed(const Target& target, const Viewport& viewport, const State& state,
+                 const Vertex* vertices, size_t vertexCount, const uint32_t* indexes,
+                 size_t indexCount, Extents* extents = nullptr);
+
+// RGB565 helpers.
+constexpr uint16_t PackRgb565(int r, int g, int b) {
+    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+}  // namespace raster
