@@ -1,0 +1,3 @@
+#include "field/world_grid.h"
+
+RoomRecord g_roomRecords[kRoomCount] = {};
