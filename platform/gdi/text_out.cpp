@@ -80,9 +80,10 @@ void BlitGlyph(const SurfacePixels& surface, const Glyph& glyph, int x, int y, c
     const int y1 = std::min(y + glyph.rows, clip.bottom);
     for (int py = y0; py < y1; ++py) {
         uint16_t* row = Row(surface, py);
-        const uint8_t* coverage = glyph.coverage.data() + (py - y) * glyph.width - x;
+        const uint8_t* coverage = glyph.coverage.data() + (py - y) * glyph.width;
         for (int px = x0; px < x1; ++px) {
-            if (coverage[px] != 0) row[px] = Blend(row[px], color, coverage[px]);
+            const uint8_t alpha = coverage[px - x];
+            if (alpha != 0) row[px] = Blend(row[px], color, alpha);
         }
     }
 }
