@@ -4,7 +4,7 @@
 
 #include "gdi/font_face.h"
 #include "gdi_canvas.h"
-#include "golden.h"
+#include "support/golden.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ TEST(GdiGolden, OneLineOfJapaneseAt640x480) {
     EXPECT_GE(box.left, 320 - 20 * 16 / 2);
     EXPECT_LE(box.right, 320 + 20 * 16 / 2);
 
-    const std::string failure = gditest::CheckGolden(
-        "text_line_640x480", gditest::EncodePpm(canvas.pixels(), 640, 448, 464));
+    const std::string failure =
+        golden::CheckGolden("text_line_640x480", golden::EncodePpm(canvas.pixels(), 640, 448, 464));
     EXPECT_EQ(failure, "");
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace gditest {
+namespace golden {
 
 inline bool UpdateGolden() {
     if (std::getenv("TOLLAN_UPDATE_GOLDEN")) return true;
@@ -53,4 +53,4 @@ inline std::string CheckGolden(const std::string& name, const std::string& ppm) 
     return "";
 }
 
-}  // namespace gditest
+}  // namespace golden
