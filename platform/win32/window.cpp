@@ -25,6 +25,7 @@ struct Window {
     WNDPROC proc = nullptr;
     bool visible = false;
     bool destroyed = false;
+    bool foreign = false;
 };
 
 struct Windowing {
@@ -159,8 +160,13 @@ HWND FindWindowA(LPCSTR className, LPCSTR) {
     return nullptr;
 }
 
-BOOL SetWindowTextA(HWND window, LPCSTR) {
-    return FindWindowRecord(window) ? TRUE : FALSE;
+BOOL SetWindowTextA(HWND window, LPCSTR text) {
+    Window* record = FindWindowRecord(window);
+    if (!record) return FALSE;
+    if (record->foreign && record->proc) {
+        record->proc(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
+    }
+    return TRUE;
 }
 
 HWND GetDesktopWindow() {
@@ -239,6 +245,16 @@ void ResetWindowing() {
 
 HWND MainWindow() {
     return State().main;
+}
+
+HWND CreateForeignWindow(WNDPROC proc) {
+    auto record = std::make_unique<Window>();
+    record->proc = proc;
+    record->visible = true;
+    record->foreign = true;
+    HWND handle = reinterpret_cast<HWND>(State().nextHandle++);
+    State().windows.emplace(handle, std::move(record));
+    return handle;
 }
 
 }  // namespace win32

@@ -31,6 +31,7 @@ using LPMSG = MSG*;
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_SETTEXT = 0x000C;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_KEYDOWN = 0x0100;
@@ -93,4 +94,7 @@ namespace win32 {
 void ResetWindowing();
 // The window procedure's window of the running program, if any.
 HWND MainWindow();
+// A window that another service shows (a dialog, the folder browser) and that opens no host
+// window: SendMessageA calls its procedure, SetWindowTextA sends it WM_SETTEXT.
+HWND CreateForeignWindow(WNDPROC proc);
 }  // namespace win32

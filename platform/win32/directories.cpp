@@ -1,0 +1,144 @@
+#include "win32/directories.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/faults.h"
+#include "win32/host_paths.h"
+
+namespace {
+
+constexpr size_t kCopyChunk = 1 << 20;
+
+// A descriptor closed when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    // Closes now and reports whether everything written reached the file.
+    bool Close() {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+BOOL Fail(DWORD error) {
+    SetLastError(error);
+    return FALSE;
+}
+
+BOOL FailWithErrno() {
+    return Fail(win32::ErrorFromErrno(errno));
+}
+
+std::string HostParent(const std::string& hostPath) {
+    size_t slash = hostPath.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+// Copies every byte of `from` to `to`; false with errno set on failure.
+bool CopyBytes(int from, int to) {
+    std::vector<char> buffer(kCopyChunk);
+    for (;;) {
+        ssize_t n = ::read(from, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        if (faults::ShouldFail("CopyFileA.write")) {
+            errno = EIO;
+            return false;
+        }
+        for (ssize_t done = 0; done < n;) {
+            ssize_t written = ::write(to, buffer.data() + done, static_cast<size_t>(n - done));
+            if (written < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            done += written;
+        }
+    }
+}
+
+}  // namespace
+
+BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES) {
+    if (faults::ShouldFail("CreateDirectoryA")) return Fail(ERROR_ACCESS_DENIED);
+    if (!path || !*path) return Fail(ERROR_PATH_NOT_FOUND);
+    // The host path resolves existing components without regard to case, so a folder that
+    // differs only in case is found here and counts as existing.
+    std::string hostPath = win32::ToHostPath(path);
+    struct stat st;
+    if (::lstat(hostPath.c_str(), &st) == 0) return Fail(ERROR_ALREADY_EXISTS);
+    if (::mkdir(hostPath.c_str(), 0777) != 0) {
+        return errno == ENOENT ? Fail(ERROR_PATH_NOT_FOUND) : FailWithErrno();
+    }
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
+    if (faults::ShouldFail("CopyFileA")) return Fail(ERROR_ACCESS_DENIED);
+    if (!existingPath || !*existingPath || !newPath || !*newPath) {
+        return Fail(ERROR_PATH_NOT_FOUND);
+    }
+    std::string source = win32::ToHostPath(existingPath);
+    std::string target = win32::ToHostPath(newPath);
+
+    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.Get() < 0) return FailWithErrno();
+    struct stat sourceStat;
+    if (::fstat(in.Get(), &sourceStat) != 0) return FailWithErrno();
+    if (!S_ISREG(sourceStat.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+
+    struct stat targetStat;
+    if (::lstat(target.c_str(), &targetStat) == 0) {
+        if (failIfExists) return Fail(ERROR_FILE_EXISTS);
+        if (S_ISDIR(targetStat.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+        if (!S_ISLNK(targetStat.st_mode) && win32::IsReadOnly(target, targetStat)) {
+            return Fail(ERROR_ACCESS_DENIED);
+        }
+    }
+
+    std::string name = target.substr(target.rfind('/') + 1);
+    std::string temporary = HostParent(target) + "/." + name + ".XXXXXX";
+    Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (out.Get() < 0) return FailWithErrno();
+    bool ok = CopyBytes(in.Get(), out.Get());
+    int copyError = errno;
+    if (ok) {
+        ::fchmod(out.Get(), sourceStat.st_mode & 0777);
+        const struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
+        ::futimens(out.Get(), times);
+        ok = out.Close();
+        copyError = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ok = false;
+        copyError = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        errno = copyError;
+        return FailWithErrno();
+    }
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Helpers shared by the stand-in's file services (not a Windows interface).
+#include <sys/stat.h>
+
+#include <string>
+
+namespace win32 {
+
+// True when a program path (code page 932) ends with "\" or "/" as a separator, not as the second
+// byte of a two-byte character.
+bool EndsWithSeparator(const std::string& path);
+
+// The offset of the last separator of a program path, or npos.
+size_t LastSeparator(const std::string& path);
+
+// The Windows read-only attribute of an existing path: the user may not write it, or it lacks
+// the write permission of the user's class (the superuser may write anything, but a file made
+// read-only still counts as read-only).
+bool IsReadOnly(const std::string& hostPath, const struct stat& st);
+
+}  // namespace win32

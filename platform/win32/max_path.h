@@ -1,0 +1,3 @@
+#pragma once
+// The classic length limit of a path buffer, terminating NUL included.
+constexpr unsigned MAX_PATH = 260;

@@ -1,0 +1,396 @@
+// The whole update run, driven through the test host and the scripted shell backend on
+// temporary folders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "encoding/cp932.h"
+#include "host/faults.h"
+#include "shell/test_backend.h"
+#include "support/test_env.h"
+#include "win32/message_box.h"
+#include "win32/module.h"
+#include "winmain.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell::ShellCall;
+using shell::ShellCallKind;
+
+constexpr uint32_t kQuestionFlags = MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL | MB_TOPMOST;
+constexpr uint32_t kWarningFlags = MB_ICONWARNING | MB_TASKMODAL | MB_TOPMOST;
+constexpr uint32_t kInformationFlags = MB_ICONINFORMATION | MB_TASKMODAL | MB_TOPMOST;
+constexpr uint32_t kErrorFlags = MB_ICONERROR | MB_TASKMODAL | MB_TOPMOST;
+
+const std::string kIni =
+    "[ApplicationInfo]\nname=ヴァルネル\nbasename=game.exe\nnewversion=1.10\noldversion=1.00\n";
+
+std::string AbortText(const std::string& reason) {
+    return "アップデートは次の原因で中断されました。\r\n\r\n" + reason +
+           "\r\n\r\nエラーの原因に対処した後にもう一度アップデートを行ってください。\r\n"
+           "OK を押しすと終了します。\r\n";
+}
+
+std::string ConfirmText() {
+    return "このアプリケーションは ヴァルネル のバージョンを\r\n1.10 にアップデートするパッチです。"
+           "\r\n\r\nアップデートには ヴァルネル のバージョン 1.00 が必要です。\r\n\r\n"
+           "アップデートの前に不要なアプリケーションは終了してください。\r\n\r\n"
+           "アップデートを開始しますか？";
+}
+
+std::string CompletionText() {
+    return "ヴァルネル アップデートパッチは\r\nバージョン 1.10 "
+           "へのアップデートを正常に完了しました。"
+           "\r\n\r\nお疲れ様でした。\r\nOK を押しすと終了します。\r\n";
+}
+
+class UpdateRunTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        host = &testenv::ResetPlatform();
+        backend = &shell::InstallTestBackend();
+        win32::SetModuleFileNameOverride((dir.Path() / "dist/patcher").string());
+        dir.Write("update.ini", kIni);
+        dir.Write("game/game.exe", "game");
+        target = (dir.Path() / "game").string();
+        source = (dir.Path() / "dist/data").string();
+    }
+    void TearDown() override {
+        win32::SetModuleFileNameOverride(std::nullopt);
+        // Read-only entries must not stop the scratch folder's removal.
+        for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
+            if (!entry.is_symlink()) {
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+            }
+        }
+    }
+
+    void Payload(const std::string& relative, const std::string& content) {
+        dir.Write("dist/data/" + relative, content);
+    }
+    // Answers Yes and chooses the game folder, then runs the patcher.
+    void RunChoosing(std::optional<std::string> folder) {
+        host->QueueAnswer(host::MessageBoxAnswer::kYes);
+        backend->QueueFolder(std::move(folder));
+        EXPECT_EQ(WinMain(nullptr, nullptr, const_cast<char*>(""), 0), 0);
+    }
+    void Run() { RunChoosing(target); }
+
+    std::string BoxText(size_t i) const { return cp932::FromUtf8(host->Boxes().at(i).text); }
+    std::string LastBoxText() const { return BoxText(host->Boxes().size() - 1); }
+    // The target path as the messages show it: the chosen folder, its separator, the key.
+    std::string TargetPath(const std::string& key) const { return target + "//" + key; }
+    std::string SourcePath(const std::string& key) const { return source + "/" + key; }
+    bool BrowserShown() const {
+        for (const ShellCall& call : backend->Calls()) {
+            if (call.kind == ShellCallKind::kBrowse) return true;
+        }
+        return false;
+    }
+
+    host::TestHost* host = nullptr;
+    shell::TestBackend* backend = nullptr;
+    testenv::ScratchDir dir;
+    std::string target;
+    std::string source;
+};
+
+TEST_F(UpdateRunTest, CopiesThePayloadWithEveryBoxAndDialogCall) {
+    Payload("dat/swd.dat", "new sword table");
+    Payload("pic/title", "new title");
+    Payload("readme.txt", "read me");
+    dir.Write("game/dat/swd.dat", "old sword table");
+    dir.Write("game/dat/itm06_0.dat", "save");
+    Run();
+
+    EXPECT_EQ(dir.Read("game/dat/swd.dat"), "new sword table");
+    EXPECT_EQ(dir.Read("game/pic/title"), "new title");
+    EXPECT_EQ(dir.Read("game/readme.txt"), "read me");
+    EXPECT_EQ(dir.Read("game/dat/itm06_0.dat"), "save");
+    EXPECT_FALSE(fs::exists(dir.Path() / "game/data"));
+
+    ASSERT_EQ(host->Boxes().size(), 2u);
+    EXPECT_EQ(BoxText(0), ConfirmText());
+    EXPECT_EQ(cp932::FromUtf8(host->Boxes()[0].caption), "ヴァルネル アップデートパッチ");
+    EXPECT_EQ(host->Boxes()[0].flags, kQuestionFlags);
+    EXPECT_EQ(BoxText(1), CompletionText());
+    EXPECT_EQ(cp932::FromUtf8(host->Boxes()[1].caption), "ヴァルネル アップデートパッチ");
+    EXPECT_EQ(host->Boxes()[1].flags, kInformationFlags);
+
+    auto u = [](const char* text) { return cp932::ToUtf8(text); };
+    EXPECT_EQ(backend->Calls(),
+              (std::vector<ShellCall>{
+                  {ShellCallKind::kBrowse, 0,
+                   u("ヴァルネル\nがインストールされているフォルダを選択してください。")},
+                  {ShellCallKind::kBrowserTitle, 0, u("フォルダを選択してください")},
+                  {ShellCallKind::kBrowserStatus, 0, target},
+                  {ShellCallKind::kDialogCreate, 0, u("Varnelアップデートパッチ 進行状況")},
+                  {ShellCallKind::kDialogText, 1005, " / 3"},
+                  {ShellCallKind::kDialogText, 1004, "0"},
+                  {ShellCallKind::kDialogText, 1001, "dat/swd.dat"},
+                  {ShellCallKind::kDialogText, 1004, "1"},
+                  {ShellCallKind::kDialogText, 1001, "pic/title"},
+                  {ShellCallKind::kDialogText, 1004, "2"},
+                  {ShellCallKind::kDialogText, 1001, "readme.txt"},
+                  {ShellCallKind::kDialogText, 1004, "3"},
+                  {ShellCallKind::kDialogClose, 0, ""},
+              }));
+    EXPECT_EQ(host->Milliseconds(), 3u);  // one millisecond asleep after each file
+}
+
+TEST_F(UpdateRunTest, EachFileIsCompleteBeforeTheCounterMoves) {
+    Payload("a.bin", std::string(3 << 20, 'a'));
+    Payload("b.bin", "b");
+    backend->onControlText = [&](int id, const std::string& text) {
+        if (id == 1004 && text == "1") {
+            EXPECT_EQ(fs::file_size(dir.Path() / "game/a.bin"), 3u << 20);
+            EXPECT_FALSE(fs::exists(dir.Path() / "game/b.bin"));
+        }
+    };
+    Run();
+    EXPECT_EQ(dir.Read("game/b.bin"), "b");
+}
+
+struct AbortCase {
+    const char* name;
+    std::function<void(UpdateRunTest&)> setUp;
+    // The reason, from the target and source folders.
+    std::function<std::string(const UpdateRunTest&)> reason;
+    bool browserShown;
+};
+
+void PrintTo(const AbortCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UpdateAbortTest : public UpdateRunTest, public ::testing::WithParamInterface<AbortCase> {};
+
+TEST_P(UpdateAbortTest, ShowsTheReasonAndCopiesNothing) {
+    Payload("dat/swd.dat", "new");
+    Payload("new/folder/file", "new");
+    dir.Write("game/dat/swd.dat", "old");
+    GetParam().setUp(*this);
+    if (host->Boxes().empty()) Run();
+
+    ASSERT_FALSE(host->Boxes().empty());
+    EXPECT_EQ(LastBoxText(), AbortText(GetParam().reason(*this)));
+    EXPECT_EQ(host->Boxes().back().caption, cp932::ToUtf8("Varnelアップデートパッチ"));
+    EXPECT_EQ(host->Boxes().back().flags, kWarningFlags);
+    EXPECT_EQ(BrowserShown(), GetParam().browserShown);
+    EXPECT_EQ(dir.Read("game/dat/swd.dat"), "old");
+    EXPECT_FALSE(fs::exists(dir.Path() / "game/new"));
+    if (fs::exists(dir.Path() / "elsewhere/victim")) {
+        EXPECT_EQ(dir.Read("elsewhere/victim"), "keep");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdateAbortTest,
+    ::testing::Values(
+        AbortCase{"UserSaysNo",
+                  [](UpdateRunTest& t) {
+                      t.host->QueueAnswer(host::MessageBoxAnswer::kNo);
+                      t.backend->QueueFolder(t.target);
+                      WinMain(nullptr, nullptr, const_cast<char*>(""), 0);
+                  },
+                  [](const UpdateRunTest&) {
+                      return std::string("ユーザーによってアップデートは中断されました。");
+                  },
+                  false},
+        AbortCase{"LowerCaseSection",
+                  [](UpdateRunTest& t) {
+                      t.dir.Write("update.ini",
+                                  "[applicationinfo]\nname=a\nbasename=game.exe\n"
+                                  "newversion=1\noldversion=0\n");
+                  },
+                  [](const UpdateRunTest&) {
+                      return std::string(
+                          "初期化ファイルからアプリケーション名を取得出来ませんでした。");
+                  },
+                  false},
+        AbortCase{"MissingIni", [](UpdateRunTest& t) { fs::remove(t.dir.Path() / "update.ini"); },
+                  [](const UpdateRunTest&) {
+                      return std::string("初期化ファイルの読み込みに失敗しました。");
+                  },
+                  false},
+        AbortCase{"MissingOldVersion",
+                  [](UpdateRunTest& t) {
+                      t.dir.Write("update.ini",
+                                  "[ApplicationInfo]\nname=a\nbasename=game.exe\nnewversion=1\n");
+                  },
+                  [](const UpdateRunTest&) {
+                      return std::string(
+                          "初期化ファイルからバージョン情報（古）を取得出来ませんでした。");
+                  },
+                  false},
+        AbortCase{"FolderChoiceCancelled", [](UpdateRunTest& t) { t.RunChoosing(std::nullopt); },
+                  [](const UpdateRunTest&) {
+                      return std::string("アップデート先フォルダの取得に失敗しました。");
+                  },
+                  true},
+        AbortCase{"FolderWithoutBasename",
+                  [](UpdateRunTest& t) { fs::remove(t.dir.Path() / "game/game.exe"); },
+                  [](const UpdateRunTest& t) {
+                      return "選択したフォルダ\r\n" + t.target +
+                             "/ には\r\ngame.exe が存在しません。\r\n"
+                             "game.exe が存在するフォルダを選択してください。";
+                  },
+                  true},
+        AbortCase{"BasenameLeavingTheFolder",
+                  [](UpdateRunTest& t) {
+                      t.dir.Write("update.ini",
+                                  "[ApplicationInfo]\nname=ヴァルネル\n"
+                                  "basename=../update.ini\nnewversion=1.10\n"
+                                  "oldversion=1.00\n");
+                  },
+                  [](const UpdateRunTest& t) {
+                      return "選択したフォルダ\r\n" + t.target +
+                             "/ には\r\n../update.ini が存在しません。\r\n"
+                             "../update.ini が存在するフォルダを選択してください。";
+                  },
+                  true},
+        AbortCase{"ReadOnlyTargetFile",
+                  [](UpdateRunTest& t) {
+                      fs::permissions(t.dir.Path() / "game/dat/swd.dat", fs::perms::owner_write,
+                                      fs::perm_options::remove);
+                  },
+                  [](const UpdateRunTest& t) {
+                      return "アップデート先のファイル\r\n" + t.TargetPath("dat/swd.dat") +
+                             "\r\nは読み取り専用です。\r\n"
+                             "読み取り専用を解除してもう一度パッチを実行してください。";
+                  },
+                  true},
+        AbortCase{"ReadOnlyTargetFolder",
+                  [](UpdateRunTest& t) {
+                      fs::permissions(t.dir.Path() / "game", fs::perms::owner_write,
+                                      fs::perm_options::remove);
+                  },
+                  [](const UpdateRunTest& t) {
+                      return "アップデート先のフォルダ\r\n" + t.target +
+                             "/\r\nは読み取り専用です。\r\n"
+                             "読み取り専用を解除してもう一度パッチを実行してください。";
+                  },
+                  true},
+        AbortCase{"ModulePathUnavailable",
+                  [](UpdateRunTest&) { faults::FailCall("GetModuleFileNameA"); },
+                  [](const UpdateRunTest&) {
+                      return std::string("コピー元のフォルダの名前の取得に失敗しました。");
+                  },
+                  true},
+        AbortCase{"ModulePathCut",
+                  [](UpdateRunTest&) {
+                      win32::SetModuleFileNameOverride("/" + std::string(300, 'p') + "/patcher");
+                  },
+                  [](const UpdateRunTest&) {
+                      return std::string("コピー元のフォルダの名前の取得に失敗しました。");
+                  },
+                  true},
+        AbortCase{"LinkWhereAFileGoes",
+                  [](UpdateRunTest& t) {
+                      t.Payload("dat/linked", "new");
+                      t.dir.Write("elsewhere/victim", "keep");
+                      fs::create_symlink(t.dir.Path() / "elsewhere/victim",
+                                         t.dir.Path() / "game/dat/linked");
+                  },
+                  [](const UpdateRunTest& t) {
+                      return t.SourcePath("dat/linked") + "\r\nから\r\n" +
+                             t.TargetPath("dat/linked") +
+                             "\r\nへファイルをコピー出来ませんでした。";
+                  },
+                  true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdateRunTest, LinkedTargetFolderIsNotWrittenThrough) {
+    Payload("save/slot", "new");
+    dir.Write("elsewhere/slot", "keep");
+    fs::create_directory_symlink(dir.Path() / "elsewhere", dir.Path() / "game/save");
+    Run();
+    // The walk does not enter the link, so the file is refused before anything is written.
+    EXPECT_EQ(LastBoxText(),
+              AbortText(SourcePath("save/slot") + "\r\nから\r\n" + TargetPath("save/slot") +
+                        "\r\nへファイルをコピー出来ませんでした。"));
+    EXPECT_EQ(dir.Read("elsewhere/slot"), "keep");
+}
+
+TEST_F(UpdateRunTest, LinksInThePayloadAreNotCopied) {
+    dir.Write("private/secret", "secret");
+    Payload("real", "real");
+    fs::create_directories(dir.Path() / "dist/data");
+    fs::create_symlink(dir.Path() / "private/secret", dir.Path() / "dist/data/secret");
+    fs::create_directory_symlink(dir.Path() / "private", dir.Path() / "dist/data/private");
+    Run();
+    EXPECT_EQ(LastBoxText(), CompletionText());
+    EXPECT_EQ(dir.Read("game/real"), "real");
+    EXPECT_FALSE(fs::exists(dir.Path() / "game/secret"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "game/private"));
+}
+
+TEST_F(UpdateRunTest, FolderDifferingOnlyInCaseCannotBeCreated) {
+    Payload("Dat/swd.dat", "new");
+    dir.Write("game/dat/other", "old");
+    Run();
+    EXPECT_EQ(LastBoxText(),
+              AbortText("フォルダ\r\n" + TargetPath("Dat") + "\r\nの作成に失敗しました。"));
+}
+
+TEST_F(UpdateRunTest, EmptyOrMissingPayloadCopiesNothingAndCompletes) {
+    for (bool exists : {true, false}) {
+        SetUp();
+        if (exists) fs::create_directories(dir.Path() / "dist/data");
+        Run();
+        EXPECT_EQ(LastBoxText(), CompletionText());
+        EXPECT_EQ(backend->ControlTexts(1005), std::vector<std::string>{" / 0"});
+        EXPECT_EQ(backend->ControlTexts(1004), std::vector<std::string>{"0"});
+        EXPECT_EQ(backend->Calls().back().kind, ShellCallKind::kDialogClose);
+        fs::remove_all(dir.Path() / "dist");
+    }
+}
+
+TEST_F(UpdateRunTest, WithoutTheProgressDialogTheCopyStillRuns) {
+    Payload("sub/file", "new");
+    faults::FailCall("CreateDialogParamA");
+    Run();
+    EXPECT_EQ(LastBoxText(), CompletionText());
+    EXPECT_EQ(dir.Read("game/sub/file"), "new");
+    for (const ShellCall& call : backend->Calls()) {
+        EXPECT_NE(call.kind, ShellCallKind::kDialogText);
+    }
+}
+
+TEST_F(UpdateRunTest, CopyFailingHalfWayKeepsTheOldFileAndTheDialog) {
+    Payload("big.bin", std::string((1 << 20) + 10, 'n'));
+    dir.Write("game/big.bin", "old");
+    faults::FailCall("CopyFileA.write", 1);
+    Run();
+    EXPECT_EQ(LastBoxText(),
+              AbortText(SourcePath("big.bin") + "\r\nから\r\n" + TargetPath("big.bin") +
+                        "\r\nへファイルをコピー出来ませんでした。"));
+    EXPECT_EQ(dir.Read("game/big.bin"), "old");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.Path() / "game")) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"big.bin", "game.exe"}));
+    EXPECT_NE(backend->Calls().back().kind, ShellCallKind::kDialogClose);
+}
+
+TEST_F(UpdateRunTest, RepeatedSectionIsLoggedAndShownByTransactionError) {
+    dir.Write("update.ini", kIni + "[ApplicationInfo]\nname=again\n");
+    Run();
+    ASSERT_EQ(host->Boxes().size(), 1u);
+    EXPECT_EQ(host->Boxes()[0].caption, "TransactionError");
+    EXPECT_EQ(host->Boxes()[0].flags, kErrorFlags);
+    std::string text = BoxText(0);
+    EXPECT_NE(text.find("file : ini.cpp\nline : 47\n"), std::string::npos) << text;
+    std::string log = dir.Read("ErrorLog.txt");
+    EXPECT_NE(log.find("line : 47\r\n"), std::string::npos);
+    EXPECT_EQ(log.substr(log.size() - 4), "\r\n\r\n");
+    EXPECT_FALSE(BrowserShown());
+}
+
+}  // namespace
