@@ -153,14 +153,20 @@ void DrawText(Canvas& canvas, float x, float y, std::string_view utf8, const Tex
     Coverage text = RenderCoverage(utf8, style, margin);
     int ox = static_cast<int>(std::lround(x)) - margin,
         oy = static_cast<int>(std::lround(y)) - margin;
-    auto paint = [&](const Coverage& c, Colour colour, bool additive) {
+    auto paint = [&](const Coverage& c, const Colour& colour, bool additive) {
         for (int j = 0; j < c.height; ++j) {
+            Colour rowColour = colour;
+            if (&colour == &style.colour && style.gradient) {
+                float t =
+                    std::clamp(static_cast<float>(j - margin) / style.pixelHeight, 0.0f, 1.0f);
+                rowColour = Mix(style.colour, style.bottom, t);
+            }
             for (int i = 0; i < c.width; ++i) {
                 float a = c.a[static_cast<size_t>(j * c.width + i)];
                 if (additive)
-                    canvas.Add(ox + i, oy + j, colour, a);
+                    canvas.Add(ox + i, oy + j, rowColour, a);
                 else
-                    canvas.Blend(ox + i, oy + j, colour, a);
+                    canvas.Blend(ox + i, oy + j, rowColour, a);
             }
         }
     };

@@ -15,6 +15,8 @@ struct TextStyle {
     Colour glow{0, 0, 0};
     float glowRadius = 0;       // additive halo; 0 draws none
     bool proportional = false;  // IPAPGothic instead of the fixed-pitch face
+    bool gradient = false;      // fill from colour at the top to bottom at the foot
+    Colour bottom{1, 1, 1};
 };
 
 // The width in pixels the text takes.
