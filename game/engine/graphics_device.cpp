@@ -4,6 +4,7 @@
 
 #include "engine/bitmap_surfaces.h"
 #include "engine/options.h"
+#include "engine/scene_root.h"
 #include "engine/winmain.h"
 #include "field/new_game.h"
 #include "win32/win32.h"
@@ -14,6 +15,8 @@ IDirectDrawSurface* g_backSurface = nullptr;
 IDirectDrawSurface* g_zBuffer = nullptr;
 IDirect3D2* g_d3d = nullptr;
 IDirect3DDevice2* g_d3dDevice = nullptr;
+IDirect3DRM2* g_d3drm = nullptr;
+IDirect3DRMDevice2* g_rmDevice = nullptr;
 DeviceSearchResult g_deviceSearch;
 DDBLTFX g_fillBltFx;
 
@@ -31,6 +34,13 @@ bool CreatePrimarySurface() {
     desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX |
                           DDSCAPS_3DDEVICE | DDSCAPS_VIDEOMEMORY;
     return SUCCEEDED(g_directDraw->CreateSurface(&desc, &g_primarySurface, nullptr));
+}
+
+// A frame is taken from its parent before it is released, when both exist.
+template <typename T>
+void ReleaseChildFrame(IDirect3DRMFrame2* parent, T*& frame) {
+    if (parent && frame) parent->DeleteChild(frame);
+    ReleaseObject(frame);
 }
 
 bool CreateDevice() {
@@ -69,6 +79,13 @@ void ResetGraphicsGlobals() {
     g_zBuffer = nullptr;
     g_d3d = nullptr;
     g_d3dDevice = nullptr;
+    g_d3drm = nullptr;
+    g_rmDevice = nullptr;
+    g_viewport = nullptr;
+    g_sceneFrame = nullptr;
+    g_actorParentFrame = nullptr;
+    g_cameraAnchorFrame = nullptr;
+    g_cameraFrame = nullptr;
     g_deviceSearch.found = 0;
     g_deviceSearch.zBufferDepth = 16;
     g_deviceSearch.deviceGuid = GUID{};
@@ -105,12 +122,20 @@ bool InitDirectDraw(HWND window) {
 }
 
 bool InitDirect3D(HWND) {
+    IDirect3DRM* d3drm = nullptr;
+    if (FAILED(Direct3DRMCreate(&d3drm))) return false;
+    const HRESULT found =
+        d3drm->QueryInterface(IID_IDirect3DRM2, reinterpret_cast<void**>(&g_d3drm));
+    d3drm->Release();
+    if (FAILED(found)) return false;
     if (FAILED(g_directDraw->QueryInterface(IID_IDirect3D2, reinterpret_cast<void**>(&g_d3d)))) {
         return false;
     }
     g_d3d->EnumDevices(EnumDeviceCallback, &g_deviceSearch);
     CreateZBuffer(g_deviceSearch.zBufferDepth);
-    return CreateDevice();
+    if (!CreateDevice()) return false;
+    if (FAILED(g_d3drm->CreateDeviceFromD3D(g_d3d, g_d3dDevice, &g_rmDevice))) return false;
+    return SUCCEEDED(g_rmDevice->SetBufferCount(2));
 }
 
 HRESULT CALLBACK EnumDeviceCallback(GUID* guid, LPSTR, LPSTR, LPD3DDEVICEDESC hardware,
@@ -148,8 +173,15 @@ bool ShutdownGraphics() {
         if (FAILED(g_directDraw->SetCooperativeLevel(g_mainWindow, DDSCL_NORMAL))) return false;
         if (FAILED(g_directDraw->RestoreDisplayMode())) return false;
     }
+    ReleaseChildFrame(g_sceneFrame, g_cameraFrame);
+    ReleaseChildFrame(g_sceneFrame, g_cameraAnchorFrame);
+    ReleaseObject(g_viewport);
     ReleaseObject(g_zBuffer);
+    ReleaseChildFrame(g_sceneFrame, g_actorParentFrame);
+    ReleaseObject(g_sceneFrame);
+    ReleaseObject(g_rmDevice);
     ReleaseObject(g_d3dDevice);
+    ReleaseObject(g_d3drm);
     ReleaseObject(g_d3d);
     ReleaseObject(g_backSurface);
     ReleaseObject(g_primarySurface);

@@ -2,6 +2,7 @@
 // The display pipeline (DirectDraw display mode, primary surface with one back buffer, z-buffer,
 // Direct3D device) and the one common shutdown.
 #include "d3d/d3d.h"
+#include "d3drm/d3drm.h"
 #include "ddraw/ddraw.h"
 #include "win32/win32_types.h"
 
@@ -18,6 +19,8 @@ extern IDirectDrawSurface* g_backSurface;
 extern IDirectDrawSurface* g_zBuffer;
 extern IDirect3D2* g_d3d;
 extern IDirect3DDevice2* g_d3dDevice;
+extern IDirect3DRM2* g_d3drm;
+extern IDirect3DRMDevice2* g_rmDevice;
 extern DeviceSearchResult g_deviceSearch;
 // Black fill of the back buffer used by the renders.
 extern DDBLTFX g_fillBltFx;

@@ -8,14 +8,16 @@
 //   A camera frame looks along its own +z with +y up.
 // - A positive rotation angle about +y carries +z toward +x.
 // - Faces are front-facing when their vertices run clockwise as seen by the viewer; back faces of
-//   meshes are culled. A face of n >= 3 vertices is drawn as the fan (0, i, i + 1), i = 1 .. n - 2,
-//   so faces must be flat and convex; faces are kept in file order (the game's collision walks
-//   them in that order and reads vertices 0, 1, 2 of each face).
+//   meshes are culled. A face of n >= 3 vertices becomes the n - 2 triangle faces (0, i, i + 1),
+//   i = 1 .. n - 2, of the loaded mesh, so faces must be flat and convex. Faces keep file order
+//   (the game's collision walks them in that order and reads vertices 0, 1, 2 of each face); a
+//   face's normal is the unit normal of its vertices 0, 1, 2 on their clockwise side, so a floor
+//   runs clockwise seen from above.
+// - Texture coordinates: u to the right, v downward; (0, 0) is the top-left corner of the picture.
+// - A face's material gives its colour: face colour alpha (blended below 1), emissive colour
+//   (the lit colour: the game has no lights). A face without a material is drawn opaque white.
 // - Matrices are row-major for row vectors (v' = v * M): elements 12, 13, 14 are the translation;
 //   a frame's matrix takes its children and meshes into its parent's space.
-// - Lighting: the game has no lights; a face's lit colour is its material's emissive colour
-//   (times the texture, when it has one). Face colour alpha below 1 makes a face blended
-//   (drawn after the opaque faces, back to front).
 // - Texture file names are BMP files named relative to the current directory (the game's data
 //   folder), with "/" or "\" separators, e.g. "obj/tex/wall.bmp"; when no such file exists the
 //   name is tried relative to the folder of the model file.

@@ -72,7 +72,7 @@ TEST_F(StartupTest, EachFailingStepShowsItsBoxesAfterTheShutdown) {
          {{"DirectDrawの初期化に失敗しました。", "error", MB_TOPMOST},
           {"Direct3Dの初期化に失敗しました。", "警告", MB_TOPMOST}},
          true},
-        {"CreateScene", {{"基礎データの作成に失敗しました。", "警告", MB_TOPMOST}}, true},
+        {"IDirect3DRM::CreateFrame", {{"基礎データの作成に失敗しました。", "警告", MB_TOPMOST}}, true},
         {"InitDirectSound", {{"DirectSoundの初期化に失敗しました。", "警告", MB_TOPMOST}}, true},
         {"InitDirectMusic", {{"DirectMusicの初期化に失敗しました。", "警告", MB_TOPMOST}}, true},
         {"LoadMidis", {{"midiの読みこみに失敗しました。", "警告", MB_TOPMOST}}, true},

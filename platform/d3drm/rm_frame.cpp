@@ -1,0 +1,284 @@
+#include "d3drm/rm_frame.h"
+
+#include <algorithm>
+
+#include "host/faults.h"
+
+namespace rm {
+namespace {
+
+Vec3 ToVec(D3DVALUE x, D3DVALUE y, D3DVALUE z) {
+    return {x, y, z};
+}
+
+D3DVECTOR ToD3D(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+
+class FrameArrayImpl final : public IDirect3DRMFrameArray {
+public:
+    explicit FrameArrayImpl(const std::vector<FrameImpl*>& frames) : frames_(frames) {
+        for (FrameImpl* frame : frames_)
+            frame->AddRef();
+    }
+    HRESULT QueryInterface(REFIID, void** out) override {
+        if (out) *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++refs_; }
+    ULONG Release() override {
+        const ULONG left = --refs_;
+        if (left == 0) delete this;
+        return left;
+    }
+    DWORD GetSize() override { return static_cast<DWORD>(frames_.size()); }
+    HRESULT GetElement(DWORD index, LPDIRECT3DRMFRAME* frame) override {
+        if (frame == nullptr) return D3DRMERR_BADVALUE;
+        *frame = nullptr;
+        if (index >= frames_.size()) return D3DRMERR_BADVALUE;
+        frames_[index]->AddRef();
+        *frame = frames_[index];
+        return D3DRM_OK;
+    }
+
+private:
+    ~FrameArrayImpl() override {
+        for (FrameImpl* frame : frames_)
+            frame->Release();
+    }
+    std::vector<FrameImpl*> frames_;
+    ULONG refs_ = 1;
+};
+
+}  // namespace
+
+std::span<const IID> FrameImpl::Interfaces() const {
+    static constexpr IID kIds[] = {IID_IDirect3DRMObject, IID_IDirect3DRMVisual,
+                                   IID_IDirect3DRMFrame, IID_IDirect3DRMFrame2};
+    return kIds;
+}
+
+FrameImpl::~FrameImpl() {
+    for (FrameImpl* child : children_) {
+        child->parent_ = nullptr;
+        child->Release();
+    }
+    for (IDirect3DRMVisual* visual : visuals_)
+        visual->Release();
+}
+
+Affine FrameImpl::World() const {
+    Affine world = local_;
+    for (const FrameImpl* p = parent_; p != nullptr; p = p->parent_)
+        world = world * p->local_;
+    return world;
+}
+
+FrameImpl* FrameImpl::Root() {
+    FrameImpl* frame = this;
+    while (frame->parent_ != nullptr)
+        frame = frame->parent_;
+    return frame;
+}
+
+Affine FrameImpl::ReferenceWorld(LPDIRECT3DRMFRAME reference) {
+    FrameImpl* frame = ImplOf<FrameImpl>(reference);
+    return frame ? frame->World() : Root()->World();
+}
+
+bool FrameImpl::Attach(FrameImpl* child) {
+    for (FrameImpl* p = this; p != nullptr; p = p->parent_) {
+        if (p == child) return false;
+    }
+    child->AddRef();
+    if (child->parent_ != nullptr) child->parent_->Detach(child);
+    child->parent_ = this;
+    children_.push_back(child);
+    return true;
+}
+
+void FrameImpl::Detach(FrameImpl* child) {
+    const auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    children_.erase(it);
+    child->parent_ = nullptr;
+    child->Release();
+}
+
+HRESULT FrameImpl::AddChild(LPDIRECT3DRMFRAME child) {
+    if (faults::ShouldFail("IDirect3DRMFrame::AddChild")) return D3DRMERR_BADVALUE;
+    FrameImpl* frame = ImplOf<FrameImpl>(child);
+    if (frame == nullptr) return D3DRMERR_BADOBJECT;
+    return Attach(frame) ? D3DRM_OK : D3DRMERR_BADVALUE;
+}
+
+HRESULT FrameImpl::DeleteChild(LPDIRECT3DRMFRAME child) {
+    if (faults::ShouldFail("IDirect3DRMFrame::DeleteChild")) return D3DRMERR_BADVALUE;
+    FrameImpl* frame = ImplOf<FrameImpl>(child);
+    if (frame == nullptr || frame->parent_ != this) return D3DRMERR_BADVALUE;
+    Detach(frame);
+    return D3DRM_OK;
+}
+
+HRESULT FrameImpl::AddVisual(LPDIRECT3DRMVISUAL visual) {
+    if (faults::ShouldFail("IDirect3DRMFrame::AddVisual")) return D3DRMERR_BADVALUE;
+    if (visual == nullptr) return D3DRMERR_BADOBJECT;
+    visual->AddRef();
+    visuals_.push_back(visual);
+    return D3DRM_OK;
+}
+
+// A visual that is not on the frame is left alone: the game removes whole model tables at once.
+HRESULT FrameImpl::DeleteVisual(LPDIRECT3DRMVISUAL visual) {
+    if (faults::ShouldFail("IDirect3DRMFrame::DeleteVisual")) return D3DRMERR_BADVALUE;
+    const auto it = std::find(visuals_.begin(), visuals_.end(), visual);
+    if (it == visuals_.end()) return D3DRM_OK;
+    visuals_.erase(it);
+    visual->Release();
+    return D3DRM_OK;
+}
+
+HRESULT FrameImpl::GetChildren(LPDIRECT3DRMFRAMEARRAY* children) {
+    if (children == nullptr) return D3DRMERR_BADVALUE;
+    *children = nullptr;
+    if (faults::ShouldFail("IDirect3DRMFrame::GetChildren")) return D3DRMERR_BADALLOC;
+    *children = new FrameArrayImpl(children_);
+    return D3DRM_OK;
+}
+
+HRESULT FrameImpl::GetParent(LPDIRECT3DRMFRAME* parent) {
+    if (parent == nullptr) return D3DRMERR_BADVALUE;
+    *parent = parent_;
+    if (parent_ != nullptr) parent_->AddRef();
+    return D3DRM_OK;
+}
+
+HRESULT FrameImpl::SetPosition(LPDIRECT3DRMFRAME reference, D3DVALUE x, D3DVALUE y, D3DVALUE z) {
+    if (faults::ShouldFail("IDirect3DRMFrame::SetPosition")) return D3DRMERR_BADVALUE;
+    const Vec3 world = ReferenceWorld(reference).TransformPoint(ToVec(x, y, z));
+    const Affine parentWorld = parent_ ? parent_->World() : Affine{};
+    local_.t = parentWorld.Inverse().TransformPoint(world);
+    return D3DRM_OK;
+}
+
+HRESULT FrameImpl::GetPosition(LPDIRECT3DRMFRAME reference, LPD3DVECTOR position) {
+    if (position == nullptr) return D3DRMERR_BADVALUE;
+    const Vec3 world = World().t;
+    *position = ToD3D(ReferenceWorld(reference).Inverse().TransformPoint(world));
+    return D3DRM_OK;
+}
+
+void FrameImpl::SetWorldAxes(Vec3 x, Vec3 y, Vec3 z) {
+    const Affine parentWorld = parent_ ? parent_->World() : Affine{};
+    const Affine inverse = parentWorld.Inverse();
+    local_.SetRow(0, inverse.TransformVector(x));
+    local_.SetRow(1, inverse.TransformVector(y));
+    local_.SetRow(2, inverse.TransformVector(z));
+}
+
+// z along the direction, y the up vector made perpendicular to it, x = y x z (left-handed).
+void FrameImpl::Orient(Vec3 directionWorld, Vec3 upWorld) {
+    const Vec3 z = Normalize(directionWorld);
+    Vec3 y = upWorld - z * Dot(upWorld, z);
+    y = Normalize(y);
+    if (Length(y) == 0) {
+        // Up along the direction: keep the current up if it still works, else any perpendicular.
+        const Vec3 candidates[] = {World().Row(1), {0, 1, 0}, {1, 0, 0}};
+        for (const Vec3 c : candidates) {
+            y = Normalize(c - z * Dot(c, z));
+            if (Length(y) > 0) break;
+        }
+    }
+    SetWorldAxes(Cross(y, z), y, z);
+}
+
+HRESULT FrameImpl::SetOrientation(LPDIRECT3DRMFRAME reference, D3DVALUE dx, D3DVALUE dy,
+                                  D3DVALUE dz, D3DVALUE ux, D3DVALUE uy, D3DVALUE uz) {
+    if (faults::ShouldFail("IDirect3DRMFrame::SetOrientation")) return D3DRMERR_BADVALUE;
+    const Affine ref = ReferenceWorld(reference);
+    const Vec3 direction = ref.TransformVector(ToVec(dx, dy, dz));
+    if (Length(Normalize(direction)) == 0) return D3DRMERR_BADVALUE;
+    Orient(direction, ref.TransformVector(ToVec(ux, uy, uz)));
+    return D3DRM_OK;
+}
+
+HRESULT FrameImpl::GetOrientation(LPDIRECT3DRMFRAME reference, LPD3DVECTOR direction,
+                                  LPD3DVECTOR up) {
+    if (direction == nullptr || up == nullptr) return D3DRMERR_BADVALUE;
+    const Affine world = World();
+    const Affine inverse = ReferenceWorld(reference).Inverse();
+    *direction = ToD3D(Normalize(inverse.TransformVector(world.Row(2))));
+    *up = ToD3D(Normalize(inverse.TransformVector(world.Row(1))));
+    return D3DRM_OK;
+}
+
+HRESULT FrameImpl::SetRotation(LPDIRECT3DRMFRAME reference, D3DVALUE x, D3DVALUE y, D3DVALUE z,
+                               D3DVALUE theta) {
+    if (faults::ShouldFail("IDirect3DRMFrame::SetRotation")) return D3DRMERR_BADVALUE;
+    Vec3 axis = ToVec(x, y, z);
+    if (ImplOf<FrameImpl>(reference) != this) {
+        // An axis of another frame: expressed in this frame's own axes as they are now.
+        axis = World().Inverse().TransformVector(ReferenceWorld(reference).TransformVector(axis));
+    }
+    rotationAxis_ = axis;
+    rotationAngle_ = theta;
+    return D3DRM_OK;
+}
+
+namespace {
+
+Affine Combine(D3DRMCOMBINETYPE combine, const Affine& local, const Affine& m) {
+    switch (combine) {
+        case D3DRMCOMBINE_BEFORE:
+            return m * local;
+        case D3DRMCOMBINE_AFTER:
+            return local * m;
+        case D3DRMCOMBINE_REPLACE:
+        default:
+            return m;
+    }
+}
+
+}  // namespace
+
+HRESULT FrameImpl::AddScale(D3DRMCOMBINETYPE combine, D3DVALUE sx, D3DVALUE sy, D3DVALUE sz) {
+    if (faults::ShouldFail("IDirect3DRMFrame::AddScale")) return D3DRMERR_BADVALUE;
+    if (combine > D3DRMCOMBINE_AFTER) return D3DRMERR_BADVALUE;
+    local_ = Combine(combine, local_, Affine::Scale(sx, sy, sz));
+    return D3DRM_OK;
+}
+
+HRESULT FrameImpl::AddRotation(D3DRMCOMBINETYPE combine, D3DVALUE x, D3DVALUE y, D3DVALUE z,
+                               D3DVALUE theta) {
+    if (faults::ShouldFail("IDirect3DRMFrame::AddRotation")) return D3DRMERR_BADVALUE;
+    if (combine > D3DRMCOMBINE_AFTER) return D3DRMERR_BADVALUE;
+    local_ = Combine(combine, local_, Affine::Rotation(ToVec(x, y, z), theta));
+    return D3DRM_OK;
+}
+
+// Every constraint keeps the frame unrolled: its y axis stays in the plane of the reference's up.
+HRESULT FrameImpl::LookAt(LPDIRECT3DRMFRAME target, LPDIRECT3DRMFRAME reference,
+                          D3DRMFRAMECONSTRAINT constraint) {
+    if (faults::ShouldFail("IDirect3DRMFrame::LookAt")) return D3DRMERR_BADVALUE;
+    FrameImpl* aim = ImplOf<FrameImpl>(target);
+    if (aim == nullptr) return D3DRMERR_BADOBJECT;
+    const Vec3 direction = aim->World().t - World().t;
+    if (Length(Normalize(direction)) == 0) return D3DRM_OK;
+    Orient(direction, ReferenceWorld(reference).Row(1));
+    return D3DRM_OK;
+}
+
+HRESULT FrameImpl::Move(D3DVALUE delta) {
+    if (rotationAngle_ != 0)
+        local_ = Affine::Rotation(rotationAxis_, rotationAngle_ * delta) * local_;
+    for (FrameImpl* child : children_)
+        child->Move(delta);
+    return D3DRM_OK;
+}
+
+HRESULT FrameImpl::SetSceneBackground(D3DCOLOR color) {
+    background_ = color;
+    return D3DRM_OK;
+}
+
+}  // namespace rm

@@ -1,0 +1,71 @@
+#pragma once
+// Frames: a node of the scene graph with a local matrix, children and visuals, each held by one
+// reference.
+#include <vector>
+
+#include "d3drm/rm_math.h"
+#include "d3drm/rm_object.h"
+
+namespace rm {
+
+class FrameImpl final : public Object<IDirect3DRMFrame2> {
+public:
+    FrameImpl() = default;
+
+    HRESULT AddChild(LPDIRECT3DRMFRAME child) override;
+    HRESULT DeleteChild(LPDIRECT3DRMFRAME child) override;
+    HRESULT AddVisual(LPDIRECT3DRMVISUAL visual) override;
+    HRESULT DeleteVisual(LPDIRECT3DRMVISUAL visual) override;
+    HRESULT GetChildren(LPDIRECT3DRMFRAMEARRAY* children) override;
+    HRESULT GetParent(LPDIRECT3DRMFRAME* parent) override;
+    HRESULT SetPosition(LPDIRECT3DRMFRAME reference, D3DVALUE x, D3DVALUE y, D3DVALUE z) override;
+    HRESULT GetPosition(LPDIRECT3DRMFRAME reference, LPD3DVECTOR position) override;
+    HRESULT SetOrientation(LPDIRECT3DRMFRAME reference, D3DVALUE dx, D3DVALUE dy, D3DVALUE dz,
+                           D3DVALUE ux, D3DVALUE uy, D3DVALUE uz) override;
+    HRESULT GetOrientation(LPDIRECT3DRMFRAME reference, LPD3DVECTOR direction,
+                           LPD3DVECTOR up) override;
+    HRESULT SetRotation(LPDIRECT3DRMFRAME reference, D3DVALUE x, D3DVALUE y, D3DVALUE z,
+                        D3DVALUE theta) override;
+    HRESULT AddScale(D3DRMCOMBINETYPE combine, D3DVALUE sx, D3DVALUE sy, D3DVALUE sz) override;
+    HRESULT AddRotation(D3DRMCOMBINETYPE combine, D3DVALUE x, D3DVALUE y, D3DVALUE z,
+                        D3DVALUE theta) override;
+    HRESULT LookAt(LPDIRECT3DRMFRAME target, LPDIRECT3DRMFRAME reference,
+                   D3DRMFRAMECONSTRAINT constraint) override;
+    HRESULT Move(D3DVALUE delta) override;
+    HRESULT SetSceneBackground(D3DCOLOR color) override;
+    D3DCOLOR GetSceneBackground() override { return background_; }
+
+    // Internal use.
+    const Affine& Local() const { return local_; }
+    void SetLocal(const Affine& local) { local_ = local; }
+    Affine World() const;
+    FrameImpl* Parent() const { return parent_; }
+    FrameImpl* Root();
+    const std::vector<FrameImpl*>& Children() const { return children_; }
+    const std::vector<IDirect3DRMVisual*>& Visuals() const { return visuals_; }
+    // Appends `child` (taking a reference of its own); false when that would make a cycle.
+    bool Attach(FrameImpl* child);
+
+protected:
+    std::span<const IID> Interfaces() const override;
+    bool Findable() const override { return true; }
+
+private:
+    ~FrameImpl() override;
+    void Detach(FrameImpl* child);
+    // The world matrix of a reference frame; null means the scene root of this frame.
+    Affine ReferenceWorld(LPDIRECT3DRMFRAME reference);
+    // Sets the world matrix's 3x3 part to `rows` (world space), keeping the world origin.
+    void SetWorldAxes(Vec3 x, Vec3 y, Vec3 z);
+    void Orient(Vec3 directionWorld, Vec3 upWorld);
+
+    Affine local_;
+    FrameImpl* parent_ = nullptr;
+    std::vector<FrameImpl*> children_;
+    std::vector<IDirect3DRMVisual*> visuals_;
+    Vec3 rotationAxis_{0, 1, 0};  // in the frame's own coordinates
+    float rotationAngle_ = 0;
+    D3DCOLOR background_ = 0xFF000000u;
+};
+
+}  // namespace rm

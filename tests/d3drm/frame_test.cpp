@@ -1,0 +1,261 @@
+// Frame maths: placement relative to any reference frame, orientation, per-Move rotation,
+// scales, LookAt and re-parenting; and the references frames hold.
+#include <cmath>
+#include <functional>
+
+#include "rm_fixture.h"
+
+namespace {
+
+using rmtest::PositionOf;
+constexpr float kQuarter = 1.5707963f;
+
+class FrameTest : public rmtest::RetainedModeTest {};
+
+TEST_F(FrameTest, PlacementAndReadBackTable) {
+    struct Case {
+        const char* what;
+        std::function<D3DVECTOR(FrameTest&)> run;
+        D3DVECTOR expected;
+    };
+    const Case cases[] = {
+        {"new frame sits at its parent's origin",
+         [](FrameTest& t) {
+             auto* parent = t.Frame(t.scene_);
+             parent->SetPosition(t.scene_, 1, 2, 3);
+             return PositionOf(t.Frame(parent), t.scene_);
+         },
+         {1, 2, 3}},
+        {"relative to a rotated reference (+z turns toward +x)",
+         [](FrameTest& t) {
+             auto* ref = t.Frame(t.scene_);
+             ref->AddRotation(D3DRMCOMBINE_REPLACE, 0, 1, 0, kQuarter);
+             ref->SetPosition(t.scene_, 1, 0, 0);
+             auto* f = t.Frame(t.scene_);
+             f->SetPosition(ref, 0, 0, 1);
+             return PositionOf(f, t.scene_);
+         },
+         {2, 0, 0}},
+        {"relative to a scaled reference",
+         [](FrameTest& t) {
+             auto* ref = t.Frame(t.scene_);
+             ref->AddScale(D3DRMCOMBINE_REPLACE, 2, 3, 4);
+             ref->SetPosition(t.scene_, 0, 1, 0);
+             auto* f = t.Frame(t.scene_);
+             f->SetPosition(ref, 1, 1, 1);
+             return PositionOf(f, t.scene_);
+         },
+         {2, 4, 4}},
+        {"read relative to a scaled, rotated reference (round trip)",
+         [](FrameTest& t) {
+             auto* ref = t.Frame(t.scene_);
+             ref->AddScale(D3DRMCOMBINE_REPLACE, 0.15f, 0.15f, 0.15f);
+             ref->AddRotation(D3DRMCOMBINE_AFTER, 0, 1, 0, 0.7f);
+             ref->SetPosition(t.scene_, 3, -1, 2);
+             auto* parent = t.Frame(t.scene_);
+             parent->AddRotation(D3DRMCOMBINE_REPLACE, 1, 0, 0, 0.3f);
+             auto* f = t.Frame(parent);
+             f->SetPosition(ref, -4, 0.5f, 7);
+             return PositionOf(f, ref);
+         },
+         {-4, 0.5f, 7}},
+        {"relative to itself: along its own axes",
+         [](FrameTest& t) {
+             auto* f = t.Frame(t.scene_);
+             f->SetPosition(t.scene_, 1, 0, 0);
+             f->SetOrientation(t.scene_, 1, 0, 0, 0, 1, 0);
+             f->SetPosition(f, 0, 0, -2);
+             return PositionOf(f, t.scene_);
+         },
+         {-1, 0, 0}},
+        {"seen from a turned frame: behind it is +z",
+         [](FrameTest& t) {
+             auto* player = t.Frame(t.scene_);
+             player->SetPosition(t.scene_, 5, 0, 5);
+             player->SetOrientation(t.scene_, -1, 0, 0, 0, 1, 0);
+             auto* camera = t.Frame(t.scene_);
+             camera->SetPosition(player, 0, 1.5f, 1.0f);
+             return PositionOf(camera, player);
+         },
+         {0, 1.5f, 1.0f}},
+        {"SetOrientation keeps the origin and removes an earlier scale",
+         [](FrameTest& t) {
+             auto* f = t.Frame(t.scene_);
+             f->AddScale(D3DRMCOMBINE_REPLACE, 1.2f, 0.05f, 1.2f);
+             f->SetPosition(t.scene_, 0, 2, 0);
+             f->SetOrientation(t.scene_, 0, 0, 1, 0, 1, 0);
+             auto* child = t.Frame(f);
+             child->SetPosition(f, 0, 1, 1);
+             return PositionOf(child, t.scene_);
+         },
+         {0, 3, 1}},
+        {"AddScale REPLACE puts the frame back at its parent's origin",
+         [](FrameTest& t) {
+             auto* parent = t.Frame(t.scene_);
+             parent->SetPosition(t.scene_, 0, 0, 9);
+             auto* f = t.Frame(parent);
+             f->SetPosition(t.scene_, 5, 5, 5);
+             f->AddScale(D3DRMCOMBINE_REPLACE, 2, 2, 2);
+             return PositionOf(f, t.scene_);
+         },
+         {0, 0, 9}},
+        {"AddScale AFTER scales in the parent's space, translation included",
+         [](FrameTest& t) {
+             auto* f = t.Frame(t.scene_);
+             f->SetPosition(t.scene_, 1, 0, 0);
+             f->AddScale(D3DRMCOMBINE_AFTER, 2, 1, 1);
+             auto* child = t.Frame(f);
+             child->SetPosition(f, 1, 0, 0);
+             return PositionOf(child, t.scene_);
+         },
+         {4, 0, 0}},
+        {"scale 0 is allowed and places everything at the origin",
+         [](FrameTest& t) {
+             auto* ring = t.Frame(t.scene_);
+             ring->AddScale(D3DRMCOMBINE_REPLACE, 0, 0, 0);
+             ring->SetPosition(t.scene_, 1, 1, 1);
+             auto* icon = t.Frame(ring);
+             icon->SetPosition(ring, -4, 0, -4);
+             return PositionOf(icon, t.scene_);
+         },
+         {1, 1, 1}},
+        {"AddChild keeps the child's local matrix",
+         [](FrameTest& t) {
+             auto* a = t.Frame(t.scene_);
+             a->SetPosition(t.scene_, 1, 0, 0);
+             auto* b = t.Frame(t.scene_);
+             b->SetPosition(t.scene_, 0, 0, 5);
+             b->AddChild(a);
+             return PositionOf(a, t.scene_);
+         },
+         {1, 0, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const D3DVECTOR v = c.run(*this);
+        EXPECT_NEAR(v.x, c.expected.x, 1e-4f);
+        EXPECT_NEAR(v.y, c.expected.y, 1e-4f);
+        EXPECT_NEAR(v.z, c.expected.z, 1e-4f);
+    }
+}
+
+TEST_F(FrameTest, SetRotationTurnsTheSubtreeOnEveryMove) {
+    auto* holder = Frame(scene_);
+    holder->SetPosition(scene_, 1, 0, 0);
+    auto* icon = Frame(holder);
+    icon->SetPosition(holder, 0, 0, 1);
+    ASSERT_EQ(holder->SetRotation(holder, 0, 1, 0, kQuarter), D3DRM_OK);
+    EXPECT_VEC_NEAR(PositionOf(icon, scene_), 1, 0, 1);  // not a turn now
+    scene_->Move(1.0f);
+    EXPECT_VEC_NEAR(PositionOf(icon, scene_), 2, 0, 0);
+    scene_->Move(1.0f);
+    EXPECT_VEC_NEAR(PositionOf(icon, scene_), 1, 0, -1);
+    EXPECT_VEC_NEAR(PositionOf(holder, scene_), 1, 0, 0);  // about its own origin
+    // SetPosition and SetOrientation do not stop it; another SetRotation replaces it.
+    holder->SetOrientation(scene_, 0, 0, 1, 0, 1, 0);
+    scene_->Move(1.0f);
+    EXPECT_VEC_NEAR(PositionOf(icon, scene_), 2, 0, 0);
+    holder->SetRotation(holder, 0, 1, 0, 0);
+    scene_->Move(1.0f);
+    EXPECT_VEC_NEAR(PositionOf(icon, scene_), 2, 0, 0);
+}
+
+TEST_F(FrameTest, OrientationReadsBackAndRestores) {
+    auto* f = Frame(scene_);
+    f->SetOrientation(scene_, 3, 0, 4, 0, 1, 0);  // not normalised
+    D3DVECTOR dir{}, up{};
+    ASSERT_EQ(f->GetOrientation(scene_, &dir, &up), D3DRM_OK);
+    EXPECT_VEC_NEAR(dir, 0.6f, 0, 0.8f);
+    EXPECT_VEC_NEAR(up, 0, 1, 0);
+    f->AddScale(D3DRMCOMBINE_AFTER, 1.2f, 0.05f, 1.2f);
+    f->SetOrientation(scene_, dir.x, dir.y, dir.z, up.x, up.y, up.z);
+    auto* probe = Frame(f);
+    probe->SetPosition(f, 0, 0, 1);
+    EXPECT_VEC_NEAR(PositionOf(probe, scene_), 0.6f, 0, 0.8f);
+}
+
+TEST_F(FrameTest, ZeroDirectionFailsAndLeavesNoNaN) {
+    auto* f = Frame(scene_);
+    f->SetPosition(scene_, 1, 2, 3);
+    EXPECT_EQ(f->SetOrientation(scene_, 0, 0, 0, 0, 1, 0), D3DRMERR_BADVALUE);
+    f->SetOrientation(scene_, 0, 1, 0, 0, 1, 0);  // up along the direction: any perpendicular
+    auto* probe = Frame(f);
+    probe->SetPosition(f, 1, 1, 1);
+    const D3DVECTOR v = PositionOf(probe, scene_);
+    EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+    EXPECT_NEAR(v.y, 3.0f, 1e-4f);  // its z axis points up
+}
+
+TEST_F(FrameTest, LookAtTurnsZTowardTheTargetWithoutRoll) {
+    auto* camera = Frame(scene_);
+    camera->SetPosition(scene_, 0, 2, 10);
+    auto* anchor = Frame(scene_);
+    anchor->SetPosition(scene_, 0, 2, 0);
+    ASSERT_EQ(camera->LookAt(anchor, scene_, D3DRMCONSTRAIN_Z), D3DRM_OK);
+    D3DVECTOR dir{}, up{};
+    camera->GetOrientation(scene_, &dir, &up);
+    EXPECT_VEC_NEAR(dir, 0, 0, -1);
+    EXPECT_VEC_NEAR(up, 0, 1, 0);
+    anchor->SetPosition(scene_, 10, 12, 10);
+    camera->LookAt(anchor, scene_, D3DRMCONSTRAIN_Z);
+    camera->GetOrientation(scene_, &dir, &up);
+    EXPECT_VEC_NEAR(dir, 0.7071068f, 0.7071068f, 0);
+    EXPECT_NEAR(up.z, 0, 1e-4f) << "no roll: x stays level";
+    EXPECT_GT(up.y, 0);
+}
+
+TEST_F(FrameTest, ChildrenVisualsAndReferences) {
+    auto* parent = Frame(scene_);
+    IDirect3DRMFrame2* child = nullptr;
+    ASSERT_EQ(rm_->CreateFrame(parent, &child), D3DRM_OK);
+    auto* mesh = Mesh();
+    EXPECT_EQ(child->AddVisual(mesh), D3DRM_OK);
+    auto* other = Frame(scene_);
+    EXPECT_EQ(other->DeleteVisual(mesh), D3DRM_OK) << "a visual not on the frame is harmless";
+    EXPECT_EQ(other->DeleteChild(child), D3DRMERR_BADVALUE) << "not its child";
+
+    // A destroy callback runs once, when the last reference goes.
+    static int destroyed;
+    destroyed = 0;
+    child->AddDestroyCallback([](LPDIRECT3DRMOBJECT, LPVOID arg) { ++*static_cast<int*>(arg); },
+                              &destroyed);
+    child->Release();  // the parent still holds it
+    EXPECT_EQ(destroyed, 0);
+
+    IDirect3DRMFrameArray* children = nullptr;
+    ASSERT_EQ(parent->GetChildren(&children), D3DRM_OK);
+    ASSERT_EQ(children->GetSize(), 1u);
+    IDirect3DRMFrame* element = nullptr;
+    ASSERT_EQ(children->GetElement(0, &element), D3DRM_OK);
+    IDirect3DRMFrame2* element2 = nullptr;
+    ASSERT_EQ(element->QueryInterface(IID_IDirect3DRMFrame2, reinterpret_cast<void**>(&element2)),
+              S_OK);
+    EXPECT_EQ(static_cast<IDirect3DRMFrame*>(element2), element);
+    element2->Release();
+    element->Release();
+    EXPECT_EQ(children->GetElement(1, &element), D3DRMERR_BADVALUE);
+    EXPECT_EQ(element, nullptr);
+    children->Release();
+
+    // Taken out, it lives while held; released then, it is destroyed exactly once.
+    IDirect3DRMFrame* held = nullptr;
+    ASSERT_EQ(parent->GetChildren(&children), D3DRM_OK);
+    children->GetElement(0, &held);
+    children->Release();
+    EXPECT_EQ(parent->DeleteChild(held), D3DRM_OK);
+    EXPECT_EQ(destroyed, 0);
+    held->SetPosition(scene_, 1, 1, 1);
+    held->Release();
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(parent->AddChild(parent), D3DRMERR_BADVALUE) << "no cycles";
+}
+
+TEST_F(FrameTest, CreationFailuresAreReported) {
+    faults::FailCall("IDirect3DRM::CreateFrame");
+    IDirect3DRMFrame2* frame = reinterpret_cast<IDirect3DRMFrame2*>(1);
+    EXPECT_TRUE(FAILED(rm_->CreateFrame(scene_, &frame)));
+    EXPECT_EQ(frame, nullptr);
+    faults::ClearAll();
+}
+
+}  // namespace
