@@ -3,6 +3,7 @@
 #include "field/new_game.h"
 
 #include "engine/graphics_device.h"
+#include "engine/overlay_sprites.h"
 #include "engine/textures.h"
 
 bool ResetObjectTables() {
@@ -14,4 +15,6 @@ void ReleaseGameResources() {
         ReleaseObject(entry.texture);
         entry.handle = 0;
     }
+    for (OverlaySprite& sprite : g_overlaySprites)
+        ReleaseObject(sprite.material);
 }

@@ -1,0 +1,28 @@
+#pragma once
+// Textured-quad visuals: a scaled copy of a vertex table drawn as one Direct3D triangle strip
+// with a texture, a blend mode, the owning particle's material and an optional z test.
+#include "d3d/d3d.h"
+
+enum BlendMode : int {
+    kBlendAlpha = 0,     // source alpha / inverse source alpha
+    kBlendAdd = 1,       // one / one
+    kBlendMultiply = 2,  // zero / source colour
+};
+
+struct QuadVisual {
+    D3DVERTEX* vertices;  // this visual's own scaled copy of the table
+    int count;
+    int effectSlot;     // owning EffectSlot in g_effects
+    int particleIndex;  // owning Particle in that slot
+    int texture;        // TextureId
+    BYTE zEnable;       // nonzero: tested against the z-buffer
+    int blend;          // BlendMode
+};
+
+// Source and destination blend of `blend`; any other value leaves the device's blend as it is.
+void SetBlendRenderStates(IDirect3DDevice2* device, int blend);
+
+// Allocates the record's vertex copy: positions times `scale`, texture coordinates as they are.
+bool BuildQuadVertices(QuadVisual& record, const D3DVERTEX* table, int count, float scale);
+// Frees the record's vertex copy (the frame destroy callback's work).
+void FreeQuadVertices(QuadVisual& record);
