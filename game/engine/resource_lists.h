@@ -32,5 +32,70 @@ enum TextureId : int {
     kTexFaceicon2 = 27,
 };
 
+enum WaveId : int {
+    kWaveLattack = 0,
+    kWaveRattack = 1,
+    kWaveSwing = 2,
+    kWaveDown = 3,
+    kWaveChurge = 4,
+    kWaveAttack = 5,
+    kWaveFire = 6,
+    kWaveThunder = 7,
+    kWaveSword = 8,
+    kWaveCursor = 9,
+    kWaveSelect = 10,
+    kWaveMeteo = 11,
+    kWaveBomb = 12,
+    kWaveItem = 13,
+    kWaveDoor = 14,
+    kWaveHeal = 15,
+    kWaveStep = 16,
+    kWaveStep2 = 17,
+    kWavePiko = 18,
+    kWaveShout = 19,
+    kWaveLost = 20,
+    kWaveWarp = 21,
+    kWaveBird = 22,
+    kWaveBoss = 23,
+    kWaveHeart = 24,
+};
+
+enum MusicId : int {
+    kMusicOpenning = 0,
+    kMusicPractice = 1,
+    kMusicGameover = 2,
+    kMusicStaff = 3,
+    kMusicMemory = 4,
+    kMusicMemory2 = 5,
+    kMusicDarkworld = 6,
+    kMusicBoss1 = 7,
+    kMusicBoss2 = 8,
+    kMusicBoss3 = 9,
+    kMusicBoss4 = 10,
+    kMusicBoss5 = 11,
+    kMusicBoss6 = 12,
+    kMusicBoss7 = 13,
+    kMusicEvent1 = 14,
+    kMusicEvent2 = 15,
+    kMusicEvent3 = 16,
+    kMusicEvent4 = 17,
+    kMusicEvent5 = 18,
+    kMusicEvent6 = 19,
+    kMusicEvent7 = 20,
+    kMusicEvent8 = 21,
+    kMusicEvent9 = 22,
+    kMusicEvent10 = 23,
+    kMusicEvent11 = 24,
+    kMusicEvent12 = 25,
+    kMusicEvent13 = 26,
+};
+
+// The files of each list, in id order.
+extern const char* const g_wavePaths[25];
+extern const char* const g_midiPaths[27];
+
+// Loads waves 0-24; a file that fails leaves its slot empty. False only when the sound device
+// itself failed (a buffer could not be created or locked), after the common shutdown.
 bool LoadWaves();
+// Loads MIDI files 0-26, stopping at the first that fails.
 bool LoadMidis();
