@@ -4,6 +4,7 @@
 
 #include "engine/graphics_device.h"
 #include "engine/overlay_sprites.h"
+#include "engine/sound_effects.h"
 #include "engine/textures.h"
 
 bool ResetObjectTables() {
@@ -17,4 +18,5 @@ void ReleaseGameResources() {
     }
     for (OverlaySprite& sprite : g_overlaySprites)
         ReleaseObject(sprite.material);
+    ShutdownDirectSound();
 }

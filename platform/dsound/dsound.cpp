@@ -130,8 +130,7 @@ public:
     bool Start() {
         host_ = &host::CurrentHost();
         scratch_.reserve(4096 * 2);
-        started_ = host_->StartAudio(
-            [this](int16_t* out, size_t frames) { Render(out, frames); });
+        started_ = host_->StartAudio([this](int16_t* out, size_t frames) { Render(out, frames); });
         return started_;
     }
     ~Mixer() {
@@ -147,8 +146,10 @@ public:
 private:
     void Render(int16_t* out, size_t frames) {
         scratch_.assign(frames * 2, 0.0f);
-        for (Voice* voice : voices_) voice->MixInto(scratch_.data(), frames);
-        for (MixSource* source : sources_) source->MixInto(scratch_.data(), frames);
+        for (Voice* voice : voices_)
+            voice->MixInto(scratch_.data(), frames);
+        for (MixSource* source : sources_)
+            source->MixInto(scratch_.data(), frames);
         for (size_t i = 0; i < frames * 2; ++i) {
             out[i] = static_cast<int16_t>(std::clamp(std::lrint(scratch_[i]), -32768L, 32767L));
         }

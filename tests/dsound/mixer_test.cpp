@@ -17,12 +17,14 @@ protected:
         ASSERT_EQ(DirectSoundCreate(nullptr, &ds_, nullptr), DS_OK);
     }
     void TearDown() override {
-        for (LPDIRECTSOUNDBUFFER b : buffers_) b->Release();
+        for (LPDIRECTSOUNDBUFFER b : buffers_)
+            b->Release();
         if (ds_) ds_->Release();
         EXPECT_FALSE(host_->AudioRunning()) << "the last release stops the audio output";
     }
 
-    LPDIRECTSOUNDBUFFER Make(int channels, uint32_t rate, int bits, const std::vector<uint8_t>& data) {
+    LPDIRECTSOUNDBUFFER Make(int channels, uint32_t rate, int bits,
+                             const std::vector<uint8_t>& data) {
         WAVEFORMATEX f{};
         f.wFormatTag = WAVE_FORMAT_PCM;
         f.nChannels = static_cast<WORD>(channels);
@@ -109,7 +111,8 @@ TEST_F(MixerTest, StopFadesOutInsteadOfCutting) {
     b->Stop();
     std::vector<int16_t> out = host_->RenderAudio(400);
     EXPECT_GT(out[0], 9000);
-    for (size_t i = 1; i < 200; ++i) EXPECT_LE(out[2 * i], out[2 * i - 2]) << i;
+    for (size_t i = 1; i < 200; ++i)
+        EXPECT_LE(out[2 * i], out[2 * i - 2]) << i;
     EXPECT_EQ(out[2 * 200], 0) << "silent after the fade";
     // Stopped where it was: playing again resumes there, not from the start.
     b->Play(0, 0, 0);

@@ -67,7 +67,8 @@ TEST_F(SoundEffectsTest, EveryFailureOfTheReaderShowsItsBoxAndLeavesTheSlotEmpty
         {"no fmt", Riff("WAVE", data), "FMTチャンクが見つかりません"},
         {"fmt over 18 bytes", Riff("WAVE", Chunk("fmt ", PcmFormat(1, 22050, 16) + "abcd") + data),
          "FMTチャンクの読み込みに失敗しました"},
-        {"fmt cut off", Riff("WAVE", std::string("fmt \x10\0\0\0\x01\0", 10)), "FMTチャンクの読み込みに失敗しました"},
+        {"fmt cut off", Riff("WAVE", std::string("fmt \x10\0\0\0\x01\0", 10)),
+         "FMTチャンクの読み込みに失敗しました"},
         {"not PCM", Riff("WAVE", Chunk("fmt ", PcmFormat(1, 22050, 16, false, 2)) + data),
          "FMTチャンクの読み込みに失敗しました"},
         {"24 bit", Riff("WAVE", Chunk("fmt ", PcmFormat(1, 22050, 24)) + data),
@@ -79,6 +80,7 @@ TEST_F(SoundEffectsTest, EveryFailureOfTheReaderShowsItsBoxAndLeavesTheSlotEmpty
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ShutdownDirectSound();
         host_ = &testenv::ResetPlatform();
         ASSERT_TRUE(InitDirectSound(nullptr));
         if (!c.file.empty()) scratch_.Write("wave/t.wav", c.file);
@@ -88,7 +90,6 @@ TEST_F(SoundEffectsTest, EveryFailureOfTheReaderShowsItsBoxAndLeavesTheSlotEmpty
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{cp932::ToUtf8(c.box)});
         EXPECT_EQ(win32::OpenMmioCount(), 0);
         EXPECT_FALSE(g_waveBufferFailed);
-        ShutdownDirectSound();
         std::filesystem::remove(scratch_.Path() / "wave/t.wav");
     }
 }
@@ -97,9 +98,10 @@ TEST_F(SoundEffectsTest, SixteenAndEighteenByteFormatsLoadAndRestAtTheirStart) {
     const std::vector<int16_t> samples = Ramp(300);
     for (bool withCbSize : {false, true}) {
         SCOPED_TRACE(withCbSize);
-        scratch_.Write("wave/a.wav", Riff("WAVE", Chunk("fmt ", PcmFormat(1, 44100, 16, withCbSize)) +
-                                                     Chunk("LIST", "INFOxxxx") +
-                                                     Chunk("data", Samples16(samples))));
+        scratch_.Write(
+            "wave/a.wav",
+            Riff("WAVE", Chunk("fmt ", PcmFormat(1, 44100, 16, withCbSize)) +
+                             Chunk("LIST", "INFOxxxx") + Chunk("data", Samples16(samples))));
         LPDIRECTSOUNDBUFFER slot = nullptr;
         ASSERT_TRUE(LoadWaveFile("wave/a.wav", &slot));
         ASSERT_NE(slot, nullptr);
@@ -128,9 +130,11 @@ TEST_F(SoundEffectsTest, RetriggerOnConsecutiveStepsRestartsTheOneVoice) {
     PlayWave(kWaveSwing);
     std::vector<int16_t> out = host_->RenderAudio(2000);
     // After the short fade of the cut sound only the restarted one is heard, from its start.
-    for (size_t i = 200; i < 2000; ++i) ASSERT_EQ(out[2 * i], samples[i]) << i;
+    for (size_t i = 200; i < 2000; ++i)
+        ASSERT_EQ(out[2 * i], samples[i]) << i;
     // During the fade the old voice only adds less than its own level.
-    for (size_t i = 0; i < 200; ++i) ASSERT_LT(out[2 * i], samples[i] + samples[kStepFrames + i]);
+    for (size_t i = 0; i < 200; ++i)
+        ASSERT_LT(out[2 * i], samples[i] + samples[kStepFrames + i]);
 }
 
 TEST_F(SoundEffectsTest, SilentOptionAndEmptySlotsPlayNothing) {
@@ -147,20 +151,25 @@ TEST_F(SoundEffectsTest, SilentOptionAndEmptySlotsPlayNothing) {
 }
 
 TEST_F(SoundEffectsTest, ListLoadsEveryWaveAndAMissingOneStaysSilent) {
-    for (const char* path : g_wavePaths) scratch_.Write(path, MonoWave(Ramp(64)));
+    for (const char* path : g_wavePaths)
+        scratch_.Write(path, MonoWave(Ramp(64)));
     std::filesystem::remove(scratch_.Path() / "wave/heal.wav");
     EXPECT_TRUE(LoadWaves());
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{cp932::ToUtf8("ファイルオープンに失敗")});
-    for (int id = 0; id < 25; ++id) EXPECT_EQ(g_waveBuffers[id] == nullptr, id == kWaveHeal) << id;
-    for (int id = 25; id < 30; ++id) EXPECT_EQ(g_waveBuffers[id], nullptr);
+    for (int id = 0; id < 25; ++id)
+        EXPECT_EQ(g_waveBuffers[id] == nullptr, id == kWaveHeal) << id;
+    for (int id = 25; id < 30; ++id)
+        EXPECT_EQ(g_waveBuffers[id], nullptr);
     ShutdownDirectSound();
-    for (LPDIRECTSOUNDBUFFER slot : g_waveBuffers) EXPECT_EQ(slot, nullptr);
+    for (LPDIRECTSOUNDBUFFER slot : g_waveBuffers)
+        EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(g_directSound, nullptr);
     EXPECT_EQ(g_primarySoundBuffer, nullptr);
 }
 
 TEST_F(SoundEffectsTest, ABufferThatCannotBeMadeOrLockedStopsTheList) {
-    for (const char* path : g_wavePaths) scratch_.Write(path, MonoWave(Ramp(64)));
+    for (const char* path : g_wavePaths)
+        scratch_.Write(path, MonoWave(Ramp(64)));
     struct Case {
         const char* call;
         const char* box;
@@ -184,8 +193,8 @@ TEST_F(SoundEffectsTest, PrimaryBufferFailureShowsItsBox) {
     ShutdownDirectSound();
     faults::FailCall("IDirectSound::CreateSoundBuffer");
     EXPECT_FALSE(InitDirectSound(nullptr));
-    EXPECT_EQ(BoxTexts(),
-              std::vector<std::string>{cp932::ToUtf8("プライマリサウンドバッファの作成に失敗しました")});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{
+                              cp932::ToUtf8("プライマリサウンドバッファの作成に失敗しました")});
 }
 
 TEST_F(SoundEffectsTest, LostBufferAtLoadIsRestoredAndStillPlays) {

@@ -7,7 +7,8 @@
 namespace soundfiles {
 
 inline void PutLe(std::string& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
 inline std::string Chunk(const std::string& id, const std::string& body) {
@@ -39,7 +40,8 @@ inline std::string PcmFormat(int channels, uint32_t rate, int bits, bool withCbS
 
 inline std::string Samples16(const std::vector<int16_t>& samples) {
     std::string out;
-    for (int16_t s : samples) PutLe(out, static_cast<uint16_t>(s), 2);
+    for (int16_t s : samples)
+        PutLe(out, static_cast<uint16_t>(s), 2);
     return out;
 }
 
@@ -51,7 +53,8 @@ inline std::string MonoWave(const std::vector<int16_t>& samples) {
 // A rising ramp, distinct at every sample, so a restart or a second voice shows.
 inline std::vector<int16_t> Ramp(size_t count, int start = 100, int step = 7) {
     std::vector<int16_t> out(count);
-    for (size_t i = 0; i < count; ++i) out[i] = static_cast<int16_t>(start + step * int(i % 4000));
+    for (size_t i = 0; i < count; ++i)
+        out[i] = static_cast<int16_t>(start + step * int(i % 4000));
     return out;
 }
 

@@ -8,6 +8,8 @@
 #include "actors/enemy_ai.h"
 #include "encoding/cp932.h"
 #include "engine/options.h"
+#include "engine/resource_lists.h"
+#include "engine/sound_files.h"
 #include "engine/winmain.h"
 #include "field/player_movement.h"
 #include "host/faults.h"
@@ -27,6 +29,9 @@ protected:
     void SetUp() override {
         host_ = &testenv::ResetPlatform();
         scratch_.Write("dat/opt.dat", "[option]\nscreen=2\nsound=1\n");
+        for (const char* path : g_wavePaths) {
+            scratch_.Write(path, soundfiles::MonoWave(soundfiles::Ramp(64)));
+        }
         // Every test ends by itself: Escape once the game has looped for a while.
         host_->At(5000, [](host::TestHost& h) { h.PressKey(VK_ESCAPE); });
     }
@@ -64,6 +69,7 @@ TEST_F(StartupTest, EachFailingStepShowsItsBoxesAfterTheShutdown) {
         const char* call;
         std::vector<Box> boxes;
         bool windowCreated;
+        int skip = 0;  // successful calls before the failing one
     };
     const Case cases[] = {
         {"RegisterClassA", {{"ウインドウクラスの登録に失敗しました。", "警告", MB_TOPMOST}}, false},
@@ -73,14 +79,27 @@ TEST_F(StartupTest, EachFailingStepShowsItsBoxesAfterTheShutdown) {
           {"Direct3Dの初期化に失敗しました。", "警告", MB_TOPMOST}},
          true},
         {"IDirect3DRM::CreateFrame", {{"基礎データの作成に失敗しました。", "警告", MB_TOPMOST}}, true},
-        {"InitDirectSound", {{"DirectSoundの初期化に失敗しました。", "警告", MB_TOPMOST}}, true},
+        {"DirectSoundCreate", {{"DirectSoundの初期化に失敗しました。", "警告", MB_TOPMOST}}, true},
+        {"IDirectSound::CreateSoundBuffer",
+         {{"プライマリサウンドバッファの作成に失敗しました", "", MB_TOPMOST},
+          {"DirectSoundの初期化に失敗しました。", "警告", MB_TOPMOST}},
+         true},
         {"InitDirectMusic", {{"DirectMusicの初期化に失敗しました。", "警告", MB_TOPMOST}}, true},
+        {"IDirectSound::CreateSoundBuffer",
+         {{"DSOFFBUFFERの作成に失敗しました", "", MB_TOPMOST},
+          {"waveの読みこみに失敗しました。", "警告", MB_TOPMOST}},
+         true,
+         3},
+        {"IDirectSoundBuffer::Lock",
+         {{"DSOFFBUFFERのロックに失敗しました", "", MB_TOPMOST},
+          {"waveの読みこみに失敗しました。", "警告", MB_TOPMOST}},
+         true},
         {"LoadMidis", {{"midiの読みこみに失敗しました。", "警告", MB_TOPMOST}}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
         host_ = &testenv::ResetPlatform();
-        faults::FailCall(c.call);
+        faults::FailCall(c.call, c.skip);
         std::vector<bool> cursorShownAtBox;
         host_->onMessageBox = [&](const host::MessageBoxRecord&) {
             cursorShownAtBox.push_back(host_->CursorVisible());
@@ -104,9 +123,9 @@ TEST_F(StartupTest, SilentOptionCreatesNoSound) {
         host_->At(5000, [](host::TestHost& h) { h.PressKey(VK_ESCAPE); });
         scratch_.Write("dat/opt.dat", std::string("[option]\nsound=") + sound + "\n");
         EXPECT_EQ(Run(), 0);
-        EXPECT_EQ(faults::CallCount("InitDirectSound"), 0);
+        EXPECT_EQ(faults::CallCount("DirectSoundCreate"), 0);
         EXPECT_EQ(faults::CallCount("InitDirectMusic"), 0);
-        EXPECT_EQ(faults::CallCount("LoadWaves"), 0);
+        EXPECT_EQ(faults::CallCount("mmioOpenA"), 0) << "no wave file is opened";
         EXPECT_EQ(faults::CallCount("LoadMidis"), 0);
     }
 }
