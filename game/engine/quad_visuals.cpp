@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#include "engine/scene_root.h"
+#include "engine/textures.h"
+#include "field/effect_pool.h"
+
 void SetBlendRenderStates(IDirect3DDevice2* device, int blend) {
     static constexpr DWORD kBlends[][2] = {
         {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
@@ -31,7 +35,65 @@ bool BuildQuadVertices(QuadVisual& record, const D3DVERTEX* table, int count, fl
     return true;
 }
 
-void FreeQuadVertices(QuadVisual& record) {
-    std::free(record.vertices);
-    record.vertices = nullptr;
+bool RenderQuadVisual(QuadVisual& record, IDirect3DDevice2* device, IDirect3DRMViewport* viewport) {
+    if (!device || !viewport) return false;
+    IDirect3DViewport* first = nullptr;
+    if (FAILED(viewport->GetDirect3DViewport(&first))) return false;
+    IDirect3DViewport2* direct3dViewport = nullptr;
+    HRESULT found =
+        first->QueryInterface(IID_IDirect3DViewport2, reinterpret_cast<void**>(&direct3dViewport));
+    first->Release();
+    if (FAILED(found)) return false;
+    device->SetCurrentViewport(direct3dViewport);
+
+    D3DCLIPSTATUS status{};
+    status.dwFlags = D3DCLIPSTATUS_EXTENTS2;
+    status.minx = 2048;
+    status.maxx = 0;
+    status.miny = 2048;
+    status.maxy = 0;
+    device->SetClipStatus(&status);
+
+    device->SetRenderState(D3DRENDERSTATE_ZENABLE, record.zEnable ? TRUE : FALSE);
+    device->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, FALSE);
+    device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRENDERSTATE_TEXTUREPERSPECTIVE, TRUE);
+    device->SetRenderState(D3DRENDERSTATE_SPECULARENABLE, FALSE);
+    device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+    SetBlendRenderStates(device, record.blend);
+    D3DTEXTUREHANDLE texture = 0;
+    if (record.texture >= 0 && record.texture < kTextureSlotCount) {
+        texture = g_textures[record.texture].handle;
+    }
+    device->SetRenderState(D3DRENDERSTATE_TEXTUREHANDLE, texture);
+
+    D3DMATERIALHANDLE material = 0;
+    if (IDirect3DMaterial2* m = ParticleMaterial(record.effectSlot, record.particleIndex)) {
+        m->GetHandle(device, &material);
+    }
+    device->SetLightState(D3DLIGHTSTATE_MATERIAL, material);
+    if (record.vertices && record.count > 0) {
+        device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DVT_VERTEX, record.vertices,
+                              static_cast<DWORD>(record.count), D3DDP_WAIT);
+    }
+    if (FAILED(device->GetClipStatus(&status))) {
+        direct3dViewport->Release();
+        return false;
+    }
+    if (g_viewport) {
+        g_viewport->ForceUpdate(static_cast<DWORD>(static_cast<int>(status.minx)),
+                                static_cast<DWORD>(static_cast<int>(status.miny)),
+                                static_cast<DWORD>(static_cast<int>(status.maxx)),
+                                static_cast<DWORD>(static_cast<int>(status.maxy)));
+    }
+    device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CCW);
+    direct3dViewport->Release();
+    return true;
+}
+
+void FreeQuadVertices(LPDIRECT3DRMOBJECT, LPVOID record) {
+    auto* quad = static_cast<QuadVisual*>(record);
+    if (!quad) return;
+    std::free(quad->vertices);
+    quad->vertices = nullptr;
 }

@@ -2,6 +2,7 @@
 // Textured-quad visuals: a scaled copy of a vertex table drawn as one Direct3D triangle strip
 // with a texture, a blend mode, the owning particle's material and an optional z test.
 #include "d3d/d3d.h"
+#include "d3drm/d3drm.h"
 
 enum BlendMode : int {
     kBlendAlpha = 0,     // source alpha / inverse source alpha
@@ -24,5 +25,8 @@ void SetBlendRenderStates(IDirect3DDevice2* device, int blend);
 
 // Allocates the record's vertex copy: positions times `scale`, texture coordinates as they are.
 bool BuildQuadVertices(QuadVisual& record, const D3DVERTEX* table, int count, float scale);
-// Frees the record's vertex copy (the frame destroy callback's work).
-void FreeQuadVertices(QuadVisual& record);
+// Draws the record inside the Retained Mode render of `viewport`, with the frame's transformation
+// already set on the device; false when the device cannot report what it drew.
+bool RenderQuadVisual(QuadVisual& record, IDirect3DDevice2* device, IDirect3DRMViewport* viewport);
+// The destroy callback of the particle's frame: frees the record's vertex copy.
+void FreeQuadVertices(LPDIRECT3DRMOBJECT frame, LPVOID record);

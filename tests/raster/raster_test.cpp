@@ -143,3 +143,177 @@ TEST(Raster, BlendModesOnKnownPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 4 x 4 texture of distinct texels; texel (x, y) = x + 4 y + 1, with one texel as the key.
+struct TestTexture {
+    std::vector<uint16_t> texels;
+    raster::Texture view;
+    TestTexture() {
+        for (int i = 0; i < 16; ++i)
+            texels.push_back(static_cast<uint16_t>(i + 1));
+        view.texels = texels.data();
+        view.width = 4;
+        view.height = 4;
+        view.pitch = 8;
+    }
+};
+
+raster::Vertex Textured(raster::Vertex v, float u, float t) {
+    v.u = u;
+    v.v = t;
+    return v;
+}
+
+TEST(Raster, ColourKeyAndBlackDecalSkipTheirTexels) {
+    TestTexture tex;
+    tex.texels[5] = 0;  // texel (1, 1) black
+    for (int mode = 0; mode < 3; ++mode) {
+        Canvas c(4, 4, 0x7777);
+        raster::State state;
+        state.texture = &tex.view;
+        tex.view.colorKeyed = mode == 1;
+        tex.view.colorKey = 3;  // texel (2, 0)
+        tex.view.blackTransparent = mode == 2;
+        std::vector<raster::Vertex> quad = {
+            Textured(c.Screen(0, 0), 0, 0), Textured(c.Screen(4, 0), 1, 0),
+            Textured(c.Screen(0, 4), 0, 1), Textured(c.Screen(4, 4), 1, 1)};
+        raster::DrawStrip(c.Target(false), c.Full(), state, quad.data(), 4);
+        EXPECT_EQ(c.At(0, 0), 1) << mode;
+        EXPECT_EQ(c.At(2, 0), mode == 1 ? 0x7777 : 3) << mode;
+        EXPECT_EQ(c.At(1, 1), mode == 2 ? 0x7777 : 0) << mode;
+        EXPECT_EQ(c.At(3, 3), 16) << mode;
+    }
+}
+
+TEST(Raster, TextureCoordinatesWrap) {
+    TestTexture tex;
+    Canvas c(8, 4);
+    raster::State state;
+    state.texture = &tex.view;
+    std::vector<raster::Vertex> quad = {
+        Textured(c.Screen(0, 0), 1, 0), Textured(c.Screen(8, 0), 3, 0),
+        Textured(c.Screen(0, 4), 1, 1), Textured(c.Screen(8, 4), 3, 1)};
+    raster::DrawStrip(c.Target(false), c.Full(), state, quad.data(), 4);
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(c.At(x, 0), (x % 4) + 1) << x;
+}
+
+TEST(Raster, TiltedQuadIsPerspectiveCorrect) {
+    // A floor square (y = -1, x -1..1, z 1..4) seen from the origin; u runs across, v along the
+    // depth. Every pixel must show the texel that inverting the projection gives.
+    const int size = 64;
+    std::vector<uint16_t> texels(size * size);
+    for (int i = 0; i < size * size; ++i)
+        texels[i] = static_cast<uint16_t>(i);
+    raster::Texture view{texels.data(), size, size, size * 2};
+    Canvas c(64, 64);
+    raster::State state;
+    state.texture = &view;
+    // Camera-space points with a simple projection: clip = (x, y, z / 8, z).
+    auto project = [](float x, float y, float z, float u, float t) {
+        raster::Vertex v;
+        v.x = x;
+        v.y = y;
+        v.z = z / 8;
+        v.w = z;
+        v.u = u;
+        v.v = t;
+        return v;
+    };
+    std::vector<raster::Vertex> quad = {project(-1, -1, 4, 0, 0), project(1, -1, 4, 1, 0),
+                                        project(-1, -1, 1, 0, 1), project(1, -1, 1, 1, 1)};
+    raster::DrawStrip(c.Target(false), c.Full(), state, quad.data(), 4);
+    int checked = 0;
+    for (int py = 0; py < 64; ++py) {
+        for (int px = 0; px < 64; ++px) {
+            float sx = (px + 0.5f) / 32.0f - 1;
+            float sy = 1 - (py + 0.5f) / 32.0f;
+            if (sy >= 0) continue;
+            float z = -1 / sy;  // the ray through the pixel meets the floor here
+            float x = sx * z;
+            float u = (x + 1) / 2, t = (4 - z) / 3;
+            if (u < 0.02f || u > 0.98f || t < 0.02f || t > 0.98f) continue;
+            uint16_t got = c.At(px, py);
+            EXPECT_NEAR(got % size, u * size, 1.0f) << px << "," << py;
+            EXPECT_NEAR(got / size, t * size, 1.0f) << px << "," << py;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 500);
+}
+
+TEST(Raster, TrianglesCrossingTheNearPlaneAndScreenEdgesAreClipped) {
+    Canvas c(32, 32);
+    raster::State state;
+    state.zTest = false;
+    // A quad whose far half lies in front of the camera and near half behind it (z < 0): only
+    // the part with z >= 0 is drawn, and only within the target.
+    raster::Vertex a = Colored({-3, 0.5f, 1, 1}, 1, 0, 0);
+    raster::Vertex b = Colored({3, 0.5f, 1, 1}, 1, 0, 0);
+    raster::Vertex d = Colored({-3, -3, -1, 1}, 1, 0, 0);
+    raster::Vertex e = Colored({3, -3, -1, 1}, 1, 0, 0);
+    std::vector<raster::Vertex> quad = {a, b, d, e};
+    raster::Extents extents;
+    raster::DrawStrip(c.Target(), c.Full(), state, quad.data(), 4, &extents);
+    // z = 0 halfway: at y = -1.25 in clip space, below the screen; the drawn part spans from the
+    // top edge at y = 0.5 (row 8) to the bottom, across the whole width.
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            EXPECT_EQ(c.At(x, y) != 0, y >= 8) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(extents.minX, 0);
+    EXPECT_EQ(extents.maxX, 32);
+    EXPECT_EQ(extents.minY, 8);
+    EXPECT_EQ(extents.maxY, 32);
+
+    // Entirely behind the camera or beyond the far plane: nothing.
+    Canvas hidden(8, 8);
+    for (float z : {-0.5f, 1.5f}) {
+        std::vector<raster::Vertex> tri = {{-1, -1, z, 1}, {1, -1, z, 1}, {0, 1, z, 1}};
+        raster::DrawTriangles(hidden.Target(), hidden.Full(), state, tri.data(), 3);
+    }
+    for (uint16_t p : hidden.color)
+        EXPECT_EQ(p, 0);
+}
+
+TEST(Raster, CullingFollowsTheScreenWinding) {
+    Canvas c(8, 8);
+    raster::Vertex tl = c.Screen(0, 0), tr = c.Screen(8, 0), bl = c.Screen(0, 8);
+    const struct {
+        raster::Cull cull;
+        bool clockwiseDrawn, counterDrawn;
+    } cases[] = {{raster::Cull::kNone, true, true},
+                 {raster::Cull::kClockwise, false, true},
+                 {raster::Cull::kCounterClockwise, true, false}};
+    for (const auto& k : cases) {
+        raster::State state;
+        state.cull = k.cull;
+        std::vector<raster::Vertex> clockwise = {tl, tr, bl}, counter = {tl, bl, tr};
+        Canvas a(8, 8), b(8, 8);
+        raster::DrawTriangles(a.Target(), a.Full(), state, clockwise.data(), 3);
+        raster::DrawTriangles(b.Target(), b.Full(), state, counter.data(), 3);
+        EXPECT_EQ(a.At(1, 1) != 0, k.clockwiseDrawn);
+        EXPECT_EQ(b.At(1, 1) != 0, k.counterDrawn);
+    }
+}
+
+TEST(Raster, BilinearSamplingBlendsNeighbours) {
+    std::vector<uint16_t> texels = {0, 0xFFFF, 0, 0xFFFF};  // 2 x 2: black, white columns
+    raster::Texture view{texels.data(), 2, 2, 4};
+    Canvas c(4, 1);
+    raster::State state;
+    state.texture = &view;
+    state.filter = raster::Filter::kBilinear;
+    std::vector<raster::Vertex> quad = {
+        Textured(c.Screen(0, 0), 0, 0), Textured(c.Screen(4, 0), 1, 0),
+        Textured(c.Screen(0, 1), 0, 1), Textured(c.Screen(4, 1), 1, 1)};
+    raster::DrawStrip(c.Target(false), c.Full(), state, quad.data(), 4);
+    // Pixel 1 samples u = 0.375: a quarter of the way from the black to the white texel centre.
+    EXPECT_NEAR(c.At(1, 0) >> 11, 8, 1);
+    EXPECT_NEAR(c.At(2, 0) >> 11, 23, 1);
+}
+
+}  // namespace
