@@ -1,5 +1,6 @@
 #include "update_patch.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "class/dir_dialog.h"
@@ -32,6 +33,12 @@ struct IniKey {
 // A reference-file name must name a file directly in the chosen folder.
 bool IsPlainFileName(const std::string& fileName) {
     return DirectoryLength(fileName) == 0 && fileName != "." && fileName != "..";
+}
+
+// The key of the folder holding an entry ("./" for the root).
+std::string ParentKey(const std::string& key) {
+    size_t length = DirectoryLength(key);
+    return length == 0 ? "./" : key.substr(0, length - 1);
 }
 
 // A key holding a "\": a payload name that the stand-in would read as a path of its own.
@@ -161,8 +168,10 @@ void CUpdatePatch::CompareTrees(bool folders) {
             }
         } else if (folders) {
             foldersToCreate.push_back(key);
-        } else if (GetFileAttributesA(TargetPath(key).c_str()) != INVALID_FILE_ATTRIBUTES) {
+        } else if (!WillBeCreated(ParentKey(key)) &&
+                   GetFileAttributesA(TargetPath(key).c_str()) != INVALID_FILE_ATTRIBUTES) {
             // Something the walk did not list (a link, a folder) stands where the file goes.
+            // In a folder still to be created nothing can: creating it fails if anything is there.
             throw CopyFailure(key);
         }
     }
@@ -209,6 +218,10 @@ void CUpdatePatch::ShowCompletion() {
 BOOL CUpdatePatch::OnProgressDlgMessage(HWND dialog, UINT message, WPARAM, LPARAM) {
     if (message == WM_CLOSE) EndDialog(dialog, 0);
     return FALSE;
+}
+
+bool CUpdatePatch::WillBeCreated(const std::string& folderKey) const {
+    return std::binary_search(foldersToCreate.begin(), foldersToCreate.end(), folderKey);
 }
 
 std::string CUpdatePatch::TargetPath(const std::string& key) const {

@@ -37,6 +37,7 @@ private:
     void ShowCompletion();
 
     bool AskYesNo(const std::string& caption, std::string text);
+    bool WillBeCreated(const std::string& folderKey) const;
     std::string TargetPath(const std::string& key) const;
     std::string SourcePath(const std::string& key) const;
     std::string CopyFailure(const std::string& key) const;

@@ -52,21 +52,34 @@ std::string HostParent(const std::string& hostPath) {
     return slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
-// Copies every byte of `from` to `to`; false with errno set on failure.
+// Copies the bytes through the kernel where it can (no copy through user memory, and shared
+// extents where the file system has them), else through a buffer; false with errno set.
 bool CopyBytes(int from, int to) {
-    std::vector<char> buffer(kCopyChunk);
+    bool inKernel = true;
+    static thread_local std::vector<char> buffer;
     for (;;) {
-        ssize_t n = ::read(from, buffer.data(), buffer.size());
+        if (faults::ShouldFail("CopyFileA.write")) {
+            errno = EIO;
+            return false;
+        }
+        ssize_t n;
+        if (inKernel) {
+            n = ::copy_file_range(from, nullptr, to, nullptr, kCopyChunk, 0);
+            if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS ||
+                          errno == EOPNOTSUPP || errno == EBADF)) {
+                inKernel = false;
+                continue;
+            }
+        } else {
+            if (buffer.empty()) buffer.resize(kCopyChunk);
+            n = ::read(from, buffer.data(), buffer.size());
+        }
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         if (n == 0) return true;
-        if (faults::ShouldFail("CopyFileA.write")) {
-            errno = EIO;
-            return false;
-        }
-        for (ssize_t done = 0; done < n;) {
+        for (ssize_t done = 0; !inKernel && done < n;) {
             ssize_t written = ::write(to, buffer.data() + done, static_cast<size_t>(n - done));
             if (written < 0) {
                 if (errno == EINTR) continue;
@@ -84,7 +97,7 @@ BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES) {
     if (!path || !*path) return Fail(ERROR_PATH_NOT_FOUND);
     // The host path resolves existing components without regard to case, so a folder that
     // differs only in case is found here and counts as existing.
-    std::string hostPath = win32::ToHostPath(path);
+    std::string hostPath = win32::ResolveHostPath(path);
     struct stat st;
     if (::lstat(hostPath.c_str(), &st) == 0) return Fail(ERROR_ALREADY_EXISTS);
     if (::mkdir(hostPath.c_str(), 0777) != 0) {
@@ -99,8 +112,8 @@ BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
     if (!existingPath || !*existingPath || !newPath || !*newPath) {
         return Fail(ERROR_PATH_NOT_FOUND);
     }
-    std::string source = win32::ToHostPath(existingPath);
-    std::string target = win32::ToHostPath(newPath);
+    std::string source = win32::ResolveHostPath(existingPath);
+    std::string target = win32::ResolveHostPath(newPath);
 
     Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.Get() < 0) return FailWithErrno();

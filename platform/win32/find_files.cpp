@@ -54,12 +54,8 @@ bool MatchesPattern(const std::string& pattern, const std::string& name) {
     return MatchWildcard(pattern.c_str(), name.c_str());
 }
 
-DWORD AttributesOf(const std::string& hostPath, const std::string& name, bool follow) {
-    struct stat st;
-    if ((follow ? ::stat(hostPath.c_str(), &st) : ::lstat(hostPath.c_str(), &st)) != 0) {
-        SetLastError(win32::ErrorFromErrno(errno));
-        return INVALID_FILE_ATTRIBUTES;
-    }
+// The attributes of a path from its own (not followed) status.
+DWORD AttributesFromStatus(const std::string& hostPath, struct stat st, const std::string& name) {
     DWORD attributes = 0;
     if (S_ISLNK(st.st_mode)) {
         attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
@@ -75,6 +71,15 @@ DWORD AttributesOf(const std::string& hostPath, const std::string& name, bool fo
     return attributes;
 }
 
+DWORD AttributesOf(const std::string& hostPath, const std::string& name, bool follow) {
+    struct stat st;
+    if ((follow ? ::stat(hostPath.c_str(), &st) : ::lstat(hostPath.c_str(), &st)) != 0) {
+        SetLastError(win32::ErrorFromErrno(errno));
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    return AttributesFromStatus(hostPath, st, name);
+}
+
 std::string LastHostComponent(const std::string& hostPath) {
     size_t slash = hostPath.rfind('/');
     return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
@@ -86,13 +91,14 @@ bool FillFindData(const Search& search, const std::string& hostName, LPWIN32_FIN
     if (name.size() >= MAX_PATH) return false;
     std::memset(data, 0, sizeof *data);
     std::string hostPath = search.hostFolder + hostName;
-    DWORD attributes = AttributesOf(hostPath.empty() ? "." : hostPath, hostName, false);
-    data->dwFileAttributes = attributes == INVALID_FILE_ATTRIBUTES ? 0 : attributes;
     struct stat st;
-    if (::lstat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        auto size = static_cast<uint64_t>(st.st_size);
-        data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
-        data->nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
+    if (::lstat(hostPath.c_str(), &st) == 0) {
+        data->dwFileAttributes = AttributesFromStatus(hostPath, st, hostName);
+        if (S_ISREG(st.st_mode)) {
+            auto size = static_cast<uint64_t>(st.st_size);
+            data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+            data->nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
+        }
     }
     std::memcpy(data->cFileName, name.c_str(), name.size() + 1);
     return true;
@@ -120,7 +126,7 @@ HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data) {
 
     Search search;
     if (!folder.empty()) {
-        search.hostFolder = win32::ToHostPath(folder.c_str());
+        search.hostFolder = win32::ResolveHostPath(folder.c_str());
         if (search.hostFolder.empty() || search.hostFolder.back() != '/') search.hostFolder += '/';
     }
     DIR* dir = ::opendir(search.hostFolder.empty() ? "." : search.hostFolder.c_str());
@@ -172,7 +178,7 @@ DWORD GetFileAttributesA(LPCSTR path) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_FILE_ATTRIBUTES;
     }
-    std::string converted = win32::ToHostPath(path);
+    std::string converted = win32::ResolveHostPath(path);
     const std::string hostPath = converted.empty() ? std::string(".") : converted;
     return AttributesOf(hostPath, LastHostComponent(hostPath), win32::EndsWithSeparator(path));
 }

@@ -1,8 +1,11 @@
 #include "win32/host_paths.h"
 
+#include <dirent.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include "encoding/cp932.h"
+#include "win32/files.h"
 
 namespace win32 {
 
@@ -17,6 +20,38 @@ size_t LastSeparator(const std::string& path) {
         if (byte == '\\' || byte == '/') last = i;
     }
     return last;
+}
+
+std::string ResolveHostPath(const char* path) {
+    if (!path) return {};
+    std::string utf8 = cp932::ToUtf8(path);
+    std::string host;
+    host.reserve(utf8.size());
+    for (char c : utf8) {
+        if (c == '\\') c = '/';
+        if (c == '/' && !host.empty() && host.back() == '/') continue;
+        host += c;
+    }
+    if (host.size() > 1 && host.back() == '/') host.pop_back();
+    struct stat st;
+    if (host.empty() || ::lstat(host.c_str(), &st) == 0) return host;
+    size_t slash = host.rfind('/');
+    if (slash == std::string::npos || slash == 0) return ToHostPath(path);
+    std::string folder = host.substr(0, slash);
+    std::string name = host.substr(slash + 1);
+    if (name == "." || name == ".." || ::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return ToHostPath(path);
+    }
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* entry = ::readdir(dir)) {
+            if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+                name = entry->d_name;
+                break;
+            }
+        }
+        ::closedir(dir);
+    }
+    return folder + "/" + name;
 }
 
 bool EndsWithSeparator(const std::string& path) {

@@ -6,6 +6,10 @@
 
 namespace win32 {
 
+// win32::ToHostPath with the same result, cheaper for paths whose folders exist as written: the
+// whole path or its folder is looked up once instead of component by component.
+std::string ResolveHostPath(const char* path);
+
 // True when a program path (code page 932) ends with "\" or "/" as a separator, not as the second
 // byte of a two-byte character.
 bool EndsWithSeparator(const std::string& path);

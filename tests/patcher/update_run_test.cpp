@@ -309,10 +309,9 @@ TEST_F(UpdateRunTest, LinkedTargetFolderIsNotWrittenThrough) {
     dir.Write("elsewhere/slot", "keep");
     fs::create_directory_symlink(dir.Path() / "elsewhere", dir.Path() / "game/save");
     Run();
-    // The walk does not enter the link, so the file is refused before anything is written.
+    // The walk does not enter the link, so the folder counts as missing and cannot be created.
     EXPECT_EQ(LastBoxText(),
-              AbortText(SourcePath("save/slot") + "\r\nから\r\n" + TargetPath("save/slot") +
-                        "\r\nへファイルをコピー出来ませんでした。"));
+              AbortText("フォルダ\r\n" + TargetPath("save") + "\r\nの作成に失敗しました。"));
     EXPECT_EQ(dir.Read("elsewhere/slot"), "keep");
 }
 

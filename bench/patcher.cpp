@@ -1,0 +1,108 @@
+// The update run copying a payload of 2,000 files (1 KB to 4 MB, about 500 MB), against `cp -r`
+// of the same tree on the same disk. The headless host's Sleep does not wait, so the run's 1 ms
+// per file (2 s in all) is not in the measured time.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/test/test_host.h"
+#include "shell/test_backend.h"
+#include "win32/module.h"
+#include "winmain.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFileCount = 2000;
+constexpr int kLargeFiles = 100;  // 4 MB each
+
+// The size of payload file i: 100 files of 4 MB, the rest from 1 KB to about 100 KB.
+size_t PayloadSize(int i) {
+    if (i < kLargeFiles) return size_t{4} << 20;
+    return 1024 + static_cast<size_t>(i % 100) * 1100;
+}
+
+class Workspace {
+public:
+    Workspace() {
+        std::string pattern = (fs::temp_directory_path() / "tollan-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        root_ = pattern;
+        std::vector<char> bytes(size_t{4} << 20);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(i * 31 + 7);
+        for (int i = 0; i < kFileCount; ++i) {
+            fs::path file = root_ / "dist/data" / ("dir" + std::to_string(i % 20)) /
+                            ("sub" + std::to_string(i % 7)) / ("file" + std::to_string(i));
+            fs::create_directories(file.parent_path());
+            std::ofstream(file, std::ios::binary)
+                .write(bytes.data(), static_cast<std::streamsize>(PayloadSize(i)));
+        }
+        std::ofstream(root_ / "update.ini")
+            << "[ApplicationInfo]\nname=Bench\nbasename=game.exe\nnewversion=2\noldversion=1\n";
+        ResetTarget();
+    }
+    ~Workspace() {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    const fs::path& Root() const { return root_; }
+    fs::path Target() const { return root_ / "game"; }
+    void ResetTarget() const {
+        fs::remove_all(Target());
+        fs::remove_all(root_ / "copy");
+        fs::create_directories(Target());
+        std::ofstream(Target() / "game.exe") << "game";
+    }
+
+private:
+    fs::path root_;
+};
+
+Workspace& TheWorkspace() {
+    static Workspace workspace;
+    return workspace;
+}
+
+void UpdateRun(benchmark::State& state) {
+    Workspace& work = TheWorkspace();
+    fs::current_path(work.Root());
+    win32::SetModuleFileNameOverride((work.Root() / "dist/patcher").string());
+    for (auto _ : state) {
+        state.PauseTiming();
+        work.ResetTarget();
+        host::TestHost& host = host::InstallTestHost();
+        shell::TestBackend& backend = shell::InstallTestBackend();
+        host.QueueAnswer(host::MessageBoxAnswer::kYes);
+        backend.QueueFolder(work.Target().string());
+        state.ResumeTiming();
+        WinMain(nullptr, nullptr, const_cast<char*>(""), 0);
+        state.PauseTiming();
+        if (host.Boxes().size() != 2) state.SkipWithError("the run did not complete");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(UpdateRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void CopyRecursively(benchmark::State& state) {
+    Workspace& work = TheWorkspace();
+    std::string command = "cp -r '" + (work.Root() / "dist/data").string() + "' '" +
+                          (work.Root() / "copy").string() + "'";
+    for (auto _ : state) {
+        state.PauseTiming();
+        work.ResetTarget();
+        state.ResumeTiming();
+        if (std::system(command.c_str()) != 0) state.SkipWithError("cp -r failed");
+    }
+}
+BENCHMARK(CopyRecursively)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
