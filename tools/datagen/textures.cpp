@@ -115,8 +115,8 @@ Canvas RedBar() {
     for (int y = 0; y < 32; ++y) {
         float v = std::sin((y + 0.5f) / 32 * kPi);
         for (int x = 0; x < 32; ++x) {
-            float h = std::sin((x + 0.5f) / 32 * kPi);
-            c.At(x, y) = Rgb255(255, 40, 30) * (std::pow(v, 1.5f) * (0.6f + 0.4f * h));
+            float h = std::clamp(std::sin((x + 0.5f) / 32 * kPi) * 3 - 0.3f, 0.0f, 1.0f);
+            c.At(x, y) = Rgb255(255, 40, 30) * (std::pow(v, 1.5f) * h);
         }
     }
     return c;
@@ -408,18 +408,17 @@ Canvas Attack() {
     return c;
 }
 
-// The aura and cast-flash cones: u runs around the cone, v from its top (0.02) to its foot
-// (0.98); bright streaks rise from the foot and fade out upward.
+// The aura and cast-flash cones: u runs around the cone and back (0.98, 0.5, 0.02, 0.5), so its
+// two sides meet; v runs from the top (0.02) to the foot (0.98). Streaks rise from the foot.
 Canvas Power() {
     Canvas c(64, 64);
     for (int y = 0; y < 64; ++y) {
         float v = (y + 0.5f) / 64;
         for (int x = 0; x < 64; ++x) {
-            float streak = ValueNoise(x / 3.0f, 0.5f, 111, 22) * 0.7f + 0.3f;
+            float streak = ValueNoise(x / 3.0f, 0.5f, 111) * 0.7f + 0.3f;
             float rise = std::pow(v, 1.5f) * std::clamp((1 - v) * 12, 0.0f, 1.0f);
-            float side = std::sin((x + 0.5f) / 64 * kPi);
-            c.At(x, y) = Mix(Rgb255(60, 120, 255), kWhiteColour, rise * streak * 0.6f) *
-                         (rise * streak * (0.5f + 0.5f * side));
+            c.At(x, y) =
+                Mix(Rgb255(60, 120, 255), kWhiteColour, rise * streak * 0.6f) * (rise * streak);
         }
     }
     return c;
@@ -433,7 +432,7 @@ Canvas SwordTrail() {
         for (int x = 0; x < 64; ++x) {
             float u = (x + 0.5f) / 64;
             float k = std::pow(u, 1.4f) * std::pow(v, 1.2f);
-            k *= std::clamp((1 - u) * 20, 0.0f, 1.0f) * std::clamp((1 - v) * 20, 0.0f, 1.0f);
+            k *= std::clamp(u * 20, 0.0f, 1.0f) * std::clamp(v * 20, 0.0f, 1.0f);
             c.At(x, y) = Mix(Rgb255(150, 190, 255), kWhiteColour, k) * k;
         }
     }

@@ -1,0 +1,119 @@
+// The game's own loaders read every generated picture and texture, with their sizes, and keyed
+// pictures are transparent exactly where their artwork holds the key colour.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "checks.h"
+#include "ddraw/surface_access.h"
+#include "engine/bitmap_surfaces.h"
+#include "engine/graphics_device.h"
+#include "engine/options.h"
+#include "engine/textures.h"
+#include "registry.h"
+#include "support/test_env.h"
+
+namespace {
+
+struct PictureFile {
+    const char* path;
+    int width, height;
+    bool keyed;  // the artwork relies on its top-left colour being transparent
+};
+
+// clang-format off
+const PictureFile kPictures[] = {
+    {"pic/title", 320, 240, false}, {"pic/logo_brel", 320, 240, false}, {"pic/logo_orvek", 320, 240, false},
+    {"pic/load", 320, 240, false}, {"pic/load_p", 320, 240, false}, {"pic/select01", 320, 240, false},
+    {"pic/select02", 320, 240, false}, {"pic/select03", 320, 240, false}, {"pic/select04", 320, 240, false},
+    {"pic/gameover", 320, 240, false}, {"pic/thanks", 320, 240, false}, {"pic/thanks2", 320, 240, false},
+    {"pic/ending00", 320, 240, false}, {"pic/ending01", 320, 240, false}, {"pic/ending02", 320, 240, false},
+    {"pic/ending03", 320, 240, false}, {"pic/ending04", 320, 240, false}, {"pic/ending05", 320, 240, false},
+    {"pic/ending06", 320, 240, false}, {"pic/ending07", 320, 240, false}, {"pic/ending08", 320, 240, false},
+    {"pic/ending09", 320, 240, false}, {"pic/ending10", 320, 240, false}, {"pic/ending11", 320, 240, false},
+    {"pic/ending12", 320, 240, false}, {"pic/ending13", 320, 240, false},
+    {"pic/gauge", 320, 128, true}, {"pic/words", 96, 24, true}, {"pic/title_word", 96, 42, true},
+};
+
+// The textures by id; only ids 8 and 27 are loaded with the colour key.
+const char* const kTextures[28] = {
+    "pic/gauge_pow", "pic/gauge_pow2", "pic/gauge_hp", "pic/word", "pic/figure", "pic/complete",
+    "pic/red", "pic/window", "pic/faceicon", "pic/shadow", "pic/attack", "pic/power", "pic/sword",
+    "pic/impact", "pic/smoke", "pic/fire", "pic/thunder", "pic/ice", "pic/holy", "pic/fire2",
+    "pic/thunder2", "pic/ice2", "pic/holy2", "pic/wind", "pic/ring", "pic/flash", "pic/blood",
+    "pic/faceicon2",
+};
+// clang-format on
+
+class GeneratedDataLoads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testenv::ResetPlatform();
+        std::ostringstream log;
+        ASSERT_TRUE(datagen::Generate(scratch_.Path(), log)) << log.str();
+        g_screenWidth = 320;
+        g_screenHeight = 240;
+        ASSERT_TRUE(InitGraphics(nullptr));
+    }
+    void TearDown() override { ShutdownGraphics(); }
+
+    static datagen::Bytes Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return datagen::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // Every pixel is transparent under the surface's key exactly when the file holds the key
+    // colour there: nothing of the artwork vanishes and nothing of its background shows.
+    static void ExpectKeyMatchesArtwork(const std::string& path, IDirectDrawSurface* surface) {
+        ddraw::SurfaceView view;
+        ASSERT_TRUE(ddraw::ViewOf(surface, view));
+        ASSERT_TRUE(view.colorKeyed) << path;
+        datagen::Bytes bytes = Read(path);
+        datagen::Rgb key;
+        ASSERT_TRUE(datagen::ReadBmpPixel(bytes, 0, 0, key));
+        int mismatches = 0;
+        for (int y = 0; y < view.height; ++y) {
+            for (int x = 0; x < view.width; ++x) {
+                datagen::Rgb p;
+                ASSERT_TRUE(datagen::ReadBmpPixel(bytes, x, y, p));
+                bool transparent = view.pixels[y * view.pitchBytes / 2 + x] == view.colorKey;
+                if (transparent != (p == key)) ++mismatches;
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << path;
+    }
+
+    testenv::ScratchDir scratch_;
+};
+
+TEST_F(GeneratedDataLoads, EveryPictureLoadsAsABitmapSurfaceOfItsSize) {
+    for (const PictureFile& picture : kPictures) {
+        IDirectDrawSurface* surface = nullptr;
+        ASSERT_TRUE(LoadBitmapSurface(picture.path, &surface, 1, 0)) << picture.path;
+        ddraw::SurfaceView view;
+        ASSERT_TRUE(ddraw::ViewOf(surface, view));
+        EXPECT_EQ(view.width, picture.width) << picture.path;
+        EXPECT_EQ(view.height, picture.height) << picture.path;
+        if (picture.keyed) ExpectKeyMatchesArtwork(picture.path, surface);
+        surface->Release();
+    }
+}
+
+TEST_F(GeneratedDataLoads, EveryTextureLoadsIntoATextureSurface) {
+    for (int id = 0; id < 28; ++id) {
+        bool keyed = id == 8 || id == 27;
+        IDirectDrawSurface* surface = nullptr;
+        ASSERT_TRUE(ReadBmpTexture(kTextures[id], &surface, keyed ? 1 : 0)) << kTextures[id];
+        ddraw::SurfaceView view;
+        ASSERT_TRUE(ddraw::ViewOf(surface, view));
+        EXPECT_TRUE(view.caps & DDSCAPS_TEXTURE) << kTextures[id];
+        EXPECT_EQ(view.width & (view.width - 1), 0) << kTextures[id];
+        EXPECT_EQ(view.height & (view.height - 1), 0) << kTextures[id];
+        if (keyed) ExpectKeyMatchesArtwork(kTextures[id], surface);
+        surface->Release();
+    }
+}
+
+}  // namespace
