@@ -252,6 +252,8 @@ struct IDirect3DRMDevice : IDirect3DRMObject {
     virtual HRESULT SetQuality(D3DRMRENDERQUALITY quality) = 0;
     virtual HRESULT SetTextureQuality(D3DRMTEXTUREQUALITY quality) = 0;
     virtual HRESULT SetBufferCount(DWORD count) = 0;
+    virtual D3DRMRENDERQUALITY GetQuality() = 0;
+    virtual D3DRMTEXTUREQUALITY GetTextureQuality() = 0;
     virtual DWORD GetWidth() = 0;
     virtual DWORD GetHeight() = 0;
     // The viewports render straight into the Direct3D device's target: nothing is left to copy.
@@ -260,6 +262,7 @@ struct IDirect3DRMDevice : IDirect3DRMObject {
 
 struct IDirect3DRMDevice2 : IDirect3DRMDevice {
     virtual HRESULT SetRenderMode(DWORD flags) = 0;
+    virtual DWORD GetRenderMode() = 0;
 };
 
 struct IDirect3DRMViewport : IDirect3DRMObject {

@@ -17,10 +17,15 @@ public:
     HRESULT SetQuality(D3DRMRENDERQUALITY quality) override;
     HRESULT SetTextureQuality(D3DRMTEXTUREQUALITY quality) override;
     HRESULT SetBufferCount(DWORD count) override;
+    D3DRMRENDERQUALITY GetQuality() override { return quality_; }
+    D3DRMTEXTUREQUALITY GetTextureQuality() override {
+        return filter_ == raster::Filter::kBilinear ? D3DRMTEXTURE_LINEAR : D3DRMTEXTURE_NEAREST;
+    }
     DWORD GetWidth() override { return static_cast<DWORD>(width_); }
     DWORD GetHeight() override { return static_cast<DWORD>(height_); }
     HRESULT Update() override { return D3DRM_OK; }
     HRESULT SetRenderMode(DWORD flags) override;
+    DWORD GetRenderMode() override { return renderMode_; }
 
     IDirect3DDevice2* Direct3DDevice() const { return device_; }
     raster::Filter Filter() const { return filter_; }
