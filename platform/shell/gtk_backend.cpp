@@ -19,14 +19,26 @@ constexpr uint32_t kIconQuestion = 0x20;
 constexpr uint32_t kTopmost = 0x40000;
 
 // Dialog units of the template's 9-point face, in pixels.
-constexpr double kPixelsPerUnitX = 1.5;
-constexpr double kPixelsPerUnitY = 1.625;
+constexpr double kPixelsPerUnitX = 1.8;
+constexpr double kPixelsPerUnitY = 1.8;
 
 // Lets GTK draw and handle what is waiting, without blocking: the patcher runs no message
 // loop, so every change is shown before the call that made it returns.
 void Flush() {
     while (gtk_events_pending())
         gtk_main_iteration_do(FALSE);
+}
+
+// Draws what changed in the window now and sends it to the display: pending events alone wait
+// for the next frame of the frame clock, which only a running loop would deliver.
+void PaintNow(GtkWidget* window) {
+    Flush();
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    if (GdkWindow* gdkWindow = gtk_widget_get_window(window)) {
+        gdk_window_process_updates(gdkWindow, TRUE);
+    }
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    gdk_display_flush(gtk_widget_get_display(window));
 }
 
 std::string WithoutCarriageReturns(const std::string& text) {
@@ -173,7 +185,7 @@ public:
         pango_attr_list_unref(font);
         gtk_container_add(GTK_CONTAINER(window_), fixed);
         gtk_widget_show_all(window_);
-        Flush();
+        PaintNow(window_);
     }
     ~GtkDialogView() override {
         gtk_widget_destroy(window_);
@@ -186,7 +198,7 @@ public:
         auto it = labels_.find(id);
         if (it == labels_.end()) return;
         gtk_label_set_text(GTK_LABEL(it->second), utf8.c_str());
-        Flush();
+        PaintNow(window_);
     }
 
 private:

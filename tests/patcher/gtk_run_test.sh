@@ -43,6 +43,9 @@ unset WAYLAND_DISPLAY
 mkdir -p "$work/dist/data/dat" "$work/dist/data/pic" "$work/game/dat"
 cp "$patcher" "$work/dist/patcher"
 printf 'new table' >"$work/dist/data/dat/swd.dat"
+# Enough files to keep the progress window on screen for a few seconds.
+mkdir -p "$work/dist/data/many"
+for i in $(seq 1500); do printf '%d' "$i" >"$work/dist/data/many/f$i"; done
 printf 'new picture' >"$work/dist/data/pic/title"
 printf 'old table' >"$work/game/dat/swd.dat"
 printf 'game' >"$work/game/game.exe"
@@ -72,6 +75,13 @@ answer() {
 
 answer 'Varnel アップデートパッチ'
 answer 'フォルダを選択してください'
+progress=$(timeout 20 xdotool search --sync --onlyvisible --name '^Varnelアップデートパッチ 進行状況$' 2>/dev/null | head -n1)
+if [ -z "$progress" ]; then
+    echo "FAIL: the progress window did not appear"
+    cat "$work/patcher.log"
+    exit 1
+fi
+echo "the progress window $progress is open"
 answer 'Varnel アップデートパッチ'
 
 for _ in $(seq 150); do
@@ -90,5 +100,6 @@ cat "$work/patcher.log"
 [ "$code" -eq 0 ] || { echo "FAIL: the patcher ended with exit code $code"; exit 1; }
 [ "$(cat "$work/game/dat/swd.dat")" = "new table" ] || { echo "FAIL: dat/swd.dat not replaced"; exit 1; }
 [ "$(cat "$work/game/pic/title")" = "new picture" ] || { echo "FAIL: pic/title not copied"; exit 1; }
+[ "$(ls "$work/game/many" | wc -l)" -eq 1500 ] || { echo "FAIL: not every file was copied"; exit 1; }
 [ ! -e "$work/game/ErrorLog.txt" ] || { echo "FAIL: an error was logged"; cat "$work/game/ErrorLog.txt"; exit 1; }
 echo "the payload was copied and the patcher ended with exit code 0"
