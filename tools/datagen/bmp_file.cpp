@@ -1,5 +1,6 @@
 #include "bmp_file.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "byte_writer.h"
@@ -33,6 +34,57 @@ void PutHeaders(Bytes& out, int width, int height, int bits, uint32_t paletteByt
 }
 
 }  // namespace
+
+IndexedPicture ToIndexed(const RgbPicture& picture, Rgb key) {
+    // Bins of 4 bits per channel, the most used 255 of them becoming the palette (ties broken by
+    // bin number, so the result is the same on every run); each entry is its bin's mean colour.
+    struct Bin {
+        uint64_t r = 0, g = 0, b = 0, count = 0;
+        int id = 0;
+    };
+    std::vector<Bin> bins(4096);
+    for (int i = 0; i < 4096; ++i)
+        bins[static_cast<size_t>(i)].id = i;
+    auto binOf = [](const Rgb& p) { return ((p.r >> 4) << 8) | ((p.g >> 4) << 4) | (p.b >> 4); };
+    for (const Rgb& p : picture.pixels) {
+        if (p == key) continue;
+        Bin& bin = bins[static_cast<size_t>(binOf(p))];
+        bin.r += p.r;
+        bin.g += p.g;
+        bin.b += p.b;
+        ++bin.count;
+    }
+    std::stable_sort(bins.begin(), bins.end(),
+                     [](const Bin& a, const Bin& b) { return a.count > b.count; });
+    IndexedPicture out{picture.width, picture.height, {}, {key}};
+    for (const Bin& bin : bins) {
+        if (bin.count == 0 || out.palette.size() == 256) break;
+        Rgb mean{static_cast<uint8_t>(bin.r / bin.count), static_cast<uint8_t>(bin.g / bin.count),
+                 static_cast<uint8_t>(bin.b / bin.count)};
+        if (mean == key) mean.g = static_cast<uint8_t>(mean.g ^ 1);
+        out.palette.push_back(mean);
+    }
+    out.indices.reserve(picture.pixels.size());
+    for (const Rgb& p : picture.pixels) {
+        if (p == key) {
+            out.indices.push_back(0);
+            continue;
+        }
+        size_t best = 1;
+        int bestDistance = 1 << 30;
+        for (size_t i = 1; i < out.palette.size(); ++i) {
+            int dr = p.r - out.palette[i].r, dg = p.g - out.palette[i].g,
+                db = p.b - out.palette[i].b;
+            int distance = 2 * dr * dr + 4 * dg * dg + db * db;
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = i;
+            }
+        }
+        out.indices.push_back(static_cast<uint8_t>(best));
+    }
+    return out;
+}
 
 Bytes EncodeBmp24(const RgbPicture& picture) {
     Bytes out;

@@ -29,6 +29,10 @@ struct IndexedPicture {
     std::vector<Rgb> palette;
 };
 
+// Maps a picture onto a palette of entry 0 = `key` and up to 255 colours made from the picture's
+// own; only pixels exactly equal to the key get entry 0.
+IndexedPicture ToIndexed(const RgbPicture& picture, Rgb key);
+
 Bytes EncodeBmp24(const RgbPicture& picture);
 Bytes EncodeBmp8(const IndexedPicture& picture);
 

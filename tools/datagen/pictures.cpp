@@ -122,10 +122,10 @@ struct Hero {
 };
 
 const Hero kHeroes[4] = {
-    {"KDA", "剣士", kFigureSwordsman, Rgb255(60, 110, 230)},
+    {"KDA", "双剣士", kFigureSwordsman, Rgb255(60, 110, 230)},
     {"NERI", "拳闘士", kFigureFighter, Rgb255(230, 90, 50)},
-    {"BRASK", "戦士", kFigureWarrior, Rgb255(90, 170, 70)},
-    {"PELL", "魔導士", kFigureMage, Rgb255(160, 80, 220)},
+    {"BRASK", "大剣士", kFigureWarrior, Rgb255(90, 170, 70)},
+    {"PELL", "槍術士", kFigureLancer, Rgb255(160, 80, 220)},
 };
 
 Canvas Select(int index) {
@@ -217,7 +217,7 @@ Canvas Ending(int index) {
                      l.horizon);
     if (l.ruins) PaintRuins(c, l.horizonY + 30.0f, 1.0f, l.near, seed + 4);
     PaintRidge(c, l.horizonY + 38.0f, 18, 1.5f, l.near, seed + 5);
-    const FigureKind kinds[4] = {kFigureSwordsman, kFigureFighter, kFigureWarrior, kFigureMage};
+    const FigureKind kinds[4] = {kFigureSwordsman, kFigureFighter, kFigureWarrior, kFigureLancer};
     bool small = index == 12;
     for (int i = 0; i < l.figures; ++i) {
         float x = 160 + (i - (l.figures - 1) / 2.0f) * (small ? 14 : 46);
@@ -374,8 +374,9 @@ std::string PathOf(const char* name) {
 void WritePictures(const Tree& tree) {
     for (const ScreenPicture& p : kScreens)
         tree.File(PathOf(p.name), EncodeBmp24(p.make().ToPicture()));
+    // The HUD pictures are few-coloured; they are stored with palettes.
     for (const HudPicture& p : kHudPictures)
-        tree.File(PathOf(p.name), EncodeBmp24(Keyed(p.make(), kBlackKey)));
+        tree.File(PathOf(p.name), EncodeBmp8(ToIndexed(Keyed(p.make(), kBlackKey), kBlackKey)));
 }
 
 void ExpectPictures(Expectations& e) {

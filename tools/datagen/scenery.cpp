@@ -139,34 +139,28 @@ void PaintFigure(Canvas& c, FigureKind kind, float x, float groundY, float heigh
             }
             c.Polygon(xy, ink);
         };
-        // Behind the body: cape, wings or robe.
+        // Behind the body: the swordsman's cape.
         if (kind == kFigureSwordsman) poly({-0.8f, 6.5f, 0.6f, 6.5f, -0.6f, 1.0f, -2.4f, 0.6f});
-        if (kind == kFigureFiend) {
-            poly({-0.5f, 6.0f, -3.5f, 8.2f, -3.0f, 5.0f, -3.8f, 4.2f, -1.0f, 4.8f});
-            poly({0.5f, 6.0f, 3.5f, 8.2f, 3.0f, 5.0f, 3.8f, 4.2f, 1.0f, 4.8f});
-        }
-        if (kind == kFigureMage) poly({-0.8f, 6.4f, 0.8f, 6.4f, 1.5f, 0, -1.5f, 0});
         // Legs, torso, head.
-        if (kind != kFigureMage) {
-            float stance = kind == kFigureFighter ? 1.2f : 0.8f;
-            limb(-0.35f, 4.0f, -0.6f, 2.0f, 0.55f);
-            limb(-0.6f, 2.0f, -stance, 0.2f, 0.45f);
-            limb(0.35f, 4.0f, 0.6f, 2.0f, 0.55f);
-            limb(0.6f, 2.0f, stance, 0.2f, 0.45f);
-        }
+        float stance = kind == kFigureFighter || kind == kFigureLancer ? 1.2f : 0.8f;
+        limb(-0.35f, 4.0f, -0.6f, 2.0f, 0.55f);
+        limb(-0.6f, 2.0f, -stance, 0.2f, 0.45f);
+        limb(0.35f, 4.0f, 0.6f, 2.0f, 0.55f);
+        limb(0.6f, 2.0f, stance, 0.2f, 0.45f);
         poly({-0.9f, 6.6f, 0.9f, 6.6f, 0.55f, 4.0f, -0.55f, 4.0f});
         c.FillEllipse(X(0), Y(7.35f), 0.5f * u * widen, 0.58f * u, ink);
         // Arms and what they hold.
         switch (kind) {
-            case kFigureSwordsman:
+            case kFigureSwordsman:  // twin swords, one raised, one held low
                 limb(-0.8f, 6.4f, -1.2f, 5.0f, 0.38f);
                 limb(-1.2f, 5.0f, -0.9f, 4.0f, 0.32f);
+                limb(-0.9f, 4.0f, -2.8f, 1.6f, 0.16f);
                 limb(0.8f, 6.4f, 1.5f, 5.6f, 0.38f);
                 limb(1.5f, 5.6f, 1.9f, 6.6f, 0.32f);
-                limb(1.9f, 6.6f, 4.2f, 9.6f, 0.18f);  // the blade, raised
+                limb(1.9f, 6.6f, 4.2f, 9.6f, 0.18f);
                 limb(1.6f, 6.9f, 2.3f, 6.3f, 0.15f);  // the guard
                 break;
-            case kFigureFighter:
+            case kFigureFighter:  // fists raised
                 limb(-0.8f, 6.4f, -0.4f, 5.3f, 0.36f);
                 limb(-0.4f, 5.3f, 0.5f, 6.1f, 0.32f);
                 limb(0.8f, 6.4f, 1.6f, 5.7f, 0.36f);
@@ -174,32 +168,24 @@ void PaintFigure(Canvas& c, FigureKind kind, float x, float groundY, float heigh
                 c.FillEllipse(X(2.25f), Y(6.6f), 0.25f * u, 0.25f * u, ink);
                 limb(-0.3f, 7.7f, -1.4f, 6.2f, 0.25f);  // the tied hair
                 break;
-            case kFigureWarrior:
-                limb(-0.8f, 6.4f, -1.3f, 4.8f, 0.45f);
-                limb(0.8f, 6.4f, 1.5f, 5.0f, 0.45f);
-                limb(1.5f, 5.0f, 1.6f, 4.0f, 0.4f);
-                limb(1.6f, 1.0f, 1.6f, 8.6f, 0.16f);  // the haft
-                poly({1.6f, 8.5f, 2.5f, 9.3f, 2.9f, 8.0f, 2.5f, 6.7f, 1.6f, 7.5f});
+            case kFigureWarrior:  // a great sword over the shoulder
+                limb(-0.8f, 6.4f, -0.2f, 5.2f, 0.45f);
+                limb(0.8f, 6.4f, 1.1f, 5.0f, 0.45f);
+                limb(-0.2f, 5.2f, 0.9f, 5.4f, 0.4f);
+                limb(0.9f, 5.4f, -2.6f, 10.2f, 0.42f);  // the blade
+                limb(0.4f, 5.0f, 1.5f, 6.0f, 0.2f);     // the guard
+                limb(0.9f, 5.4f, 1.6f, 4.4f, 0.2f);     // the grip
                 break;
-            case kFigureMage:
-                limb(-0.8f, 6.4f, -1.5f, 5.0f, 0.35f);
-                limb(0.8f, 6.4f, 1.6f, 5.4f, 0.35f);
-                limb(1.7f, 0.0f, 1.7f, 8.4f, 0.14f);          // the staff
-                poly({-0.6f, 7.6f, 0.6f, 7.6f, 0.0f, 8.6f});  // the hood
-                break;
-            case kFigureFiend:
-                limb(-0.8f, 6.4f, -1.8f, 4.6f, 0.45f);
-                limb(-1.8f, 4.6f, -2.3f, 3.8f, 0.2f);
-                limb(0.8f, 6.4f, 1.8f, 4.6f, 0.45f);
-                limb(1.8f, 4.6f, 2.3f, 3.8f, 0.2f);
-                poly({-0.4f, 7.8f, -0.2f, 7.7f, -0.9f, 8.9f});  // horns
-                poly({0.4f, 7.8f, 0.2f, 7.7f, 0.9f, 8.9f});
+            case kFigureLancer:  // a spear held ready
+                limb(-0.8f, 6.4f, -0.6f, 5.0f, 0.36f);
+                limb(-0.6f, 5.0f, 0.4f, 4.8f, 0.32f);
+                limb(0.8f, 6.4f, 1.5f, 5.8f, 0.36f);
+                limb(1.5f, 5.8f, 2.0f, 6.5f, 0.32f);
+                limb(-1.4f, 3.4f, 4.0f, 9.4f, 0.14f);  // the shaft
+                poly({3.7f, 9.0f, 4.6f, 10.4f, 4.3f, 8.7f});
                 break;
         }
     }
-    if (kind == kFigureMage)
-        c.Glow(x + (facingLeft ? -1.7f : 1.7f) * u, groundY - 8.6f * u, u * 1.6f,
-               Colour{0.6f, 0.8f, 1.0f}, 2);
 }
 
 void PaintFrame(Canvas& c, int margin, Colour outer, Colour inner) {

@@ -25,7 +25,7 @@ void PaintPyramid(Canvas& c, float x, float groundY, float width, float height, 
 // Broken columns and walls along the ground.
 void PaintRuins(Canvas& c, float groundY, float scale, Colour colour, uint32_t seed);
 
-enum FigureKind { kFigureSwordsman, kFigureFighter, kFigureWarrior, kFigureMage, kFigureFiend };
+enum FigureKind { kFigureSwordsman, kFigureFighter, kFigureWarrior, kFigureLancer };
 
 // A standing figure, height in pixels, feet at (x, groundY), drawn in `colour` over a copy of
 // itself shifted toward the light in `rim`.
