@@ -5,7 +5,7 @@
 
 using DLGPROC = BOOL(CALLBACK*)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-constexpr LPCSTR MAKEINTRESOURCEA(WORD id) {
+inline LPCSTR MAKEINTRESOURCEA(WORD id) {
     return reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(id));
 }
 

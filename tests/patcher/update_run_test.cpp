@@ -328,6 +328,16 @@ TEST_F(UpdateRunTest, LinksInThePayloadAreNotCopied) {
     EXPECT_FALSE(fs::exists(dir.Path() / "game/private"));
 }
 
+TEST_F(UpdateRunTest, PayloadNameWithABackslashIsRefused) {
+    // On Linux "\\" may be part of a name; read as a separator it would lead out of the folders.
+    dir.Write("escaped", "outside the payload");
+    Payload("..\\..\\escaped", "name with separators");
+    Run();
+    EXPECT_EQ(LastBoxText(), AbortText("アップデートファイルの列挙に失敗しました。"));
+    EXPECT_EQ(dir.Read("escaped"), "outside the payload");
+    EXPECT_FALSE(fs::exists(dir.Path() / "game/escaped"));
+}
+
 TEST_F(UpdateRunTest, FolderDifferingOnlyInCaseCannotBeCreated) {
     Payload("Dat/swd.dat", "new");
     dir.Write("game/dat/other", "old");
