@@ -28,27 +28,13 @@ struct TriangleSetup {
     bool gouraud;
 };
 
-struct Pixel {
-    int r, g, b;
-};
-
 inline int Clamp255(float v) {
     int i = static_cast<int>(v * 255.0f + 0.5f);
     return i < 0 ? 0 : (i > 255 ? 255 : i);
 }
 
-inline Pixel Unpack(uint16_t p) {
-    int r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-    return {(r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2)};
-}
-
 inline uint16_t Pack(int r, int g, int b) {
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
-
-inline int Mul255(int a, int b) {
-    int x = a * b + 128;
-    return (x + (x >> 8)) >> 8;
 }
 
 inline int WrapIndex(int i, int size, bool pow2) {
@@ -57,45 +43,66 @@ inline int WrapIndex(int i, int size, bool pow2) {
     return i < 0 ? i + size : i;
 }
 
-struct TextureSampler {
-    const Texture* texture;
-    bool pow2w, pow2h;
+// RGB565 spread over 32 bits with gaps above each channel (green in the high half), so that
+// channels can be scaled and summed with one integer operation.
+constexpr uint32_t kSpreadMask = 0x07E0F81Fu;
+inline uint32_t Spread(uint16_t p) {
+    return (p | (static_cast<uint32_t>(p) << 16)) & kSpreadMask;
+}
+inline uint16_t Unspread(uint32_t s) {
+    s &= kSpreadMask;
+    return static_cast<uint16_t>(s | (s >> 16));
+}
+// a * (32 - f) + b * f over 32, per channel; f in 0..32.
+inline uint32_t LerpSpread(uint32_t a, uint32_t b, uint32_t f) {
+    return ((a * (32 - f) + b * f) >> 5) & kSpreadMask;
+}
 
-    const uint16_t* Row(int y) const {
-        return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(texture->texels) +
-                                                 static_cast<ptrdiff_t>(y) * texture->pitch);
+inline bool IsPow2(int v) {
+    return v > 0 && (v & (v - 1)) == 0;
+}
+
+struct TextureSampler {
+    const Texture* texture = nullptr;
+    const uint16_t* texels = nullptr;
+    int pitch = 0;  // in texels
+    int width = 0, height = 0;
+    bool pow2 = false;  // both sides powers of two: wrap by masking
+    bool keyed = false;
+
+    void Init(const Texture* t, bool usable) {
+        texture = t;
+        if (!usable) return;
+        texels = t->texels;
+        pitch = t->pitch / 2;
+        width = t->width;
+        height = t->height;
+        pow2 = IsPow2(width) && IsPow2(height);
+        keyed = t->colorKeyed || t->blackTransparent;
     }
+    int WrapX(int x) const { return pow2 ? x & (width - 1) : WrapIndex(x, width, false); }
+    int WrapY(int y) const { return pow2 ? y & (height - 1) : WrapIndex(y, height, false); }
     uint16_t Nearest(int u16, int v16) const {
-        int x = WrapIndex(u16 >> 16, texture->width, pow2w);
-        int y = WrapIndex(v16 >> 16, texture->height, pow2h);
-        return Row(y)[x];
+        return texels[WrapY(v16 >> 16) * pitch + WrapX(u16 >> 16)];
     }
     bool Transparent(uint16_t texel) const {
         return (texture->colorKeyed && texel == texture->colorKey) ||
                (texture->blackTransparent && texel == 0);
     }
-    Pixel Bilinear(int u16, int v16) const {
+    // Texel centres at half-texel positions; 5-bit weights.
+    uint16_t Bilinear(int u16, int v16) const { return Unspread(BilinearSpread(u16, v16)); }
+    uint32_t BilinearSpread(int u16, int v16) const {
         int us = u16 - 32768, vs = v16 - 32768;
-        int fx = (us >> 8) & 255, fy = (vs >> 8) & 255;
-        int x0 = WrapIndex(us >> 16, texture->width, pow2w);
-        int x1 = WrapIndex((us >> 16) + 1, texture->width, pow2w);
-        int y0 = WrapIndex(vs >> 16, texture->height, pow2h);
-        int y1 = WrapIndex((vs >> 16) + 1, texture->height, pow2h);
-        const uint16_t* r0 = Row(y0);
-        const uint16_t* r1 = Row(y1);
-        Pixel p00 = Unpack(r0[x0]), p10 = Unpack(r0[x1]), p01 = Unpack(r1[x0]),
-              p11 = Unpack(r1[x1]);
-        int w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy,
-            w11 = fx * fy;
-        return {(p00.r * w00 + p10.r * w10 + p01.r * w01 + p11.r * w11) >> 16,
-                (p00.g * w00 + p10.g * w10 + p01.g * w01 + p11.g * w11) >> 16,
-                (p00.b * w00 + p10.b * w10 + p01.b * w01 + p11.b * w11) >> 16};
+        uint32_t fx = static_cast<uint32_t>((us >> 11) & 31);
+        uint32_t fy = static_cast<uint32_t>((vs >> 11) & 31);
+        int x0 = WrapX(us >> 16), x1 = WrapX((us >> 16) + 1);
+        const uint16_t* r0 = texels + WrapY(vs >> 16) * pitch;
+        const uint16_t* r1 = texels + WrapY((vs >> 16) + 1) * pitch;
+        uint32_t top = LerpSpread(Spread(r0[x0]), Spread(r0[x1]), fx);
+        uint32_t bottom = LerpSpread(Spread(r1[x0]), Spread(r1[x1]), fx);
+        return LerpSpread(top, bottom, fy);
     }
 };
-
-inline bool IsPow2(int v) {
-    return v > 0 && (v & (v - 1)) == 0;
-}
 
 // Texture coordinates in 16.16 texels for a chunk of the span.
 struct TexStep {
@@ -132,6 +139,45 @@ struct SpanContext {
     bool zTest, zWrite;
 };
 
+// Depth in 16.16 fixed point of the 0..65535 z range.
+inline uint32_t DepthFixed(float z) {
+    z = z < 0.0f ? 0.0f : (z > 1.0f ? 1.0f : z);
+    return static_cast<uint32_t>(static_cast<double>(z) * 65535.0 * 65536.0);
+}
+
+inline uint16_t Modulate(uint16_t texel, int r, int g, int b) {
+    int tr = texel >> 11, tg = (texel >> 5) & 63, tb = texel & 31;
+    return static_cast<uint16_t>((((tr * r + 128) >> 8) << 11) | (((tg * g + 128) >> 8) << 5) |
+                                 ((tb * b + 128) >> 8));
+}
+
+// Saturating per-channel sum of two spread pixels.
+inline uint16_t AddSaturate(uint32_t a, uint32_t b) {
+    uint32_t sum = a + b;
+    uint32_t carry = sum & 0x08010020u;  // the bit above blue, red and green
+    uint32_t greenCarry = carry & 0x08000000u;
+    uint32_t otherCarry = carry & ~0x08000000u;
+    uint32_t saturate = (otherCarry - (otherCarry >> 5)) | (greenCarry - (greenCarry >> 6));
+    return Unspread(sum | saturate);
+}
+
+inline int MulChannel(int a, int b, int bits) {
+    int x = a * b;
+    return (x + (x >> bits) + 1) >> bits;  // a * b / (2^bits - 1), exact at the ends
+}
+
+inline uint16_t MultiplyPixels(uint16_t d, uint16_t s) {
+    int r = MulChannel(d >> 11, s >> 11, 5);
+    int g = MulChannel((d >> 5) & 63, (s >> 5) & 63, 6);
+    int b = MulChannel(d & 31, s & 31, 5);
+    return static_cast<uint16_t>((r << 11) | (g << 5) | b);
+}
+
+// Source over destination with a 5-bit alpha.
+inline uint16_t AlphaBlend(uint16_t d, uint32_t s, uint32_t alpha5) {
+    return Unspread(LerpSpread(Spread(d), s, alpha5));
+}
+
 template <Blend kBlend, bool kTextured, bool kBilinear, bool kGouraud>
 void DrawSpan(const SpanContext& c, int y, int xStart, int xEnd) {
     const TriangleSetup& s = *c.setup;
@@ -144,10 +190,20 @@ void DrawSpan(const SpanContext& c, int y, int xStart, int xEnd) {
                           : nullptr;
     const bool zTest = c.zTest && depth;
     const bool zWrite = c.zWrite && depth;
+    const bool zUsed = zTest || zWrite;
     float px = static_cast<float>(xStart) + 0.5f - s.x0;
     float py = static_cast<float>(y) + 0.5f - s.y0;
     auto at = [&](const Plane& p) { return p.at0 + p.dx * px + p.dy * py; };
-    float z = at(s.z);
+    const int length = xEnd - xStart;
+    uint32_t z = 0;
+    int32_t dz = 0;
+    if (zUsed) {
+        float z0 = at(s.z);
+        uint32_t zEndFixed = DepthFixed(z0 + s.z.dx * static_cast<float>(length - 1));
+        z = DepthFixed(z0);
+        dz = length > 1 ? static_cast<int32_t>((static_cast<int64_t>(zEndFixed) - z) / (length - 1))
+                        : 0;
+    }
     float r = at(s.r), g = at(s.g), b = at(s.b), a = at(s.a);
     float iw = 0, uw = 0, vw = 0;
     if constexpr (kTextured) {
@@ -156,7 +212,11 @@ void DrawSpan(const SpanContext& c, int y, int xStart, int xEnd) {
         vw = at(s.vw);
     }
     int cr = Clamp255(r), cg = Clamp255(g), cb = Clamp255(b), ca = Clamp255(a);
-    const bool white = cr == 255 && cg == 255 && cb == 255;
+    const bool white = !kGouraud && cr == 255 && cg == 255 && cb == 255;
+    uint16_t flat = Pack(cr, cg, cb);
+    uint32_t alpha5 = static_cast<uint32_t>((ca * 32 + 127) / 255);
+    const TextureSampler sampler = c.sampler;
+    const bool keyed = kTextured && sampler.keyed;
     int x = xStart;
     while (x < xEnd) {
         int chunk = std::min(kSpanStep, xEnd - x);
@@ -170,8 +230,8 @@ void DrawSpan(const SpanContext& c, int y, int xStart, int xEnd) {
             vw += s.vw.dx * n;
         }
         for (int i = 0; i < chunk; ++i, ++x) {
-            float zc = z;
-            z += s.z.dx;
+            uint16_t zValue = static_cast<uint16_t>(z >> 16);
+            z += static_cast<uint32_t>(dz);
             int tu = tex.u, tv = tex.v;
             if constexpr (kTextured) {
                 tex.u += tex.du;
@@ -186,44 +246,31 @@ void DrawSpan(const SpanContext& c, int y, int xStart, int xEnd) {
                 g += s.g.dx;
                 b += s.b.dx;
                 a += s.a.dx;
+                flat = Pack(cr, cg, cb);
+                alpha5 = static_cast<uint32_t>((ca * 32 + 127) / 255);
             }
-            uint16_t zValue = 0;
-            if (zTest || zWrite) {
-                float zz = zc < 0.0f ? 0.0f : (zc > 1.0f ? 1.0f : zc);
-                zValue = static_cast<uint16_t>(zz * 65535.0f);
-                if (zTest && zValue > depth[x]) continue;
-            }
-            int sr = cr, sg = cg, sb = cb;
+            if (zTest && zValue > depth[x]) continue;
+            uint32_t src = Spread(flat);  // spread, ready for the blends
             if constexpr (kTextured) {
-                uint16_t texel = c.sampler.Nearest(tu, tv);
-                if (c.sampler.Transparent(texel)) continue;
-                if constexpr (kBlend == Blend::kOpaque && !kBilinear && !kGouraud) {
-                    if (white) {
-                        if (zWrite) depth[x] = zValue;
-                        color[x] = texel;
-                        continue;
-                    }
+                if constexpr (kBilinear) {
+                    if (keyed && sampler.Transparent(sampler.Nearest(tu, tv))) continue;
+                    src = sampler.BilinearSpread(tu, tv);
+                } else {
+                    uint16_t texel = sampler.Nearest(tu, tv);
+                    if (keyed && sampler.Transparent(texel)) continue;
+                    src = Spread(texel);
                 }
-                Pixel p = kBilinear ? c.sampler.Bilinear(tu, tv) : Unpack(texel);
-                sr = Mul255(p.r, cr);
-                sg = Mul255(p.g, cg);
-                sb = Mul255(p.b, cb);
+                if (!white) src = Spread(Modulate(Unspread(src), cr, cg, cb));
             }
             if (zWrite) depth[x] = zValue;
             if constexpr (kBlend == Blend::kOpaque) {
-                color[x] = Pack(sr, sg, sb);
+                color[x] = Unspread(src);
+            } else if constexpr (kBlend == Blend::kAlpha) {
+                color[x] = AlphaBlend(color[x], src, alpha5);
+            } else if constexpr (kBlend == Blend::kAdd) {
+                color[x] = AddSaturate(Spread(color[x]), src);
             } else {
-                Pixel d = Unpack(color[x]);
-                if constexpr (kBlend == Blend::kAlpha) {
-                    color[x] = Pack(Mul255(sr, ca) + Mul255(d.r, 255 - ca),
-                                    Mul255(sg, ca) + Mul255(d.g, 255 - ca),
-                                    Mul255(sb, ca) + Mul255(d.b, 255 - ca));
-                } else if constexpr (kBlend == Blend::kAdd) {
-                    color[x] = Pack(std::min(255, sr + d.r), std::min(255, sg + d.g),
-                                    std::min(255, sb + d.b));
-                } else {
-                    color[x] = Pack(Mul255(d.r, sr), Mul255(d.g, sg), Mul255(d.b, sb));
-                }
+                color[x] = MultiplyPixels(color[x], Unspread(src));
             }
         }
     }
@@ -463,7 +510,7 @@ bool MakeContext(const Target& target, const Viewport& viewport, const State& st
     dc.state = &state;
     const Texture* tex = state.texture;
     dc.textured = tex && tex->texels && tex->width > 0 && tex->height > 0;
-    dc.sampler = {tex, dc.textured && IsPow2(tex->width), dc.textured && IsPow2(tex->height)};
+    dc.sampler.Init(tex, dc.textured);
     dc.extents = extents;
     return true;
 }
