@@ -2,6 +2,8 @@
 // pictures are transparent exactly where their artwork holds the key colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,6 +13,8 @@
 #include "engine/bitmap_surfaces.h"
 #include "engine/graphics_device.h"
 #include "engine/options.h"
+#include "engine/resource_lists.h"
+#include "engine/sound_effects.h"
 #include "engine/textures.h"
 #include "registry.h"
 #include "support/test_env.h"
@@ -50,7 +54,7 @@ const char* const kTextures[28] = {
 class GeneratedDataLoads : public ::testing::Test {
 protected:
     void SetUp() override {
-        testenv::ResetPlatform();
+        host_ = &testenv::ResetPlatform();
         std::ostringstream log;
         ASSERT_TRUE(datagen::Generate(scratch_.Path(), log)) << log.str();
         g_screenWidth = 320;
@@ -85,6 +89,7 @@ protected:
         EXPECT_EQ(mismatches, 0) << path;
     }
 
+    host::TestHost* host_ = nullptr;
     testenv::ScratchDir scratch_;
 };
 
@@ -114,6 +119,25 @@ TEST_F(GeneratedDataLoads, EveryTextureLoadsIntoATextureSurface) {
         if (keyed) ExpectKeyMatchesArtwork(kTextures[id], surface);
         surface->Release();
     }
+}
+
+TEST_F(GeneratedDataLoads, EveryWaveLoadsAndIsHeardWhenPlayed) {
+    g_soundOption = 1;
+    ASSERT_TRUE(InitDirectSound(nullptr));
+    ASSERT_TRUE(LoadWaves());
+    EXPECT_TRUE(host_->Boxes().empty());
+    for (int id = 0; id < 25; ++id) {
+        ASSERT_NE(g_waveBuffers[id], nullptr) << "wave " << id;
+        PlayWave(id);
+        int peak = 0;
+        for (int16_t s : host_->RenderAudio(2205))
+            peak = std::max(peak, std::abs(static_cast<int>(s)));
+        EXPECT_GT(peak, 1000) << "wave " << id << " is silent in its first 50 ms";
+        g_waveBuffers[id]->Stop();
+        host_->RenderAudio(2205);
+    }
+    ShutdownDirectSound();
+    g_soundOption = 0;
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ Sound Pickup() {
 Sound Door() {
     Sound s(kRate, 1.3f);
     // The creak: a slow rasp whose pitch wanders as the hinge turns.
-    s.Add(Tone{0, 0.8f, 180, 240, Wave::kSaw, 0.35f, Sustained(0.08f, 0.5f, 3), 7, 0.08f});
+    s.Add(Tone{0, 0.8f, 180, 240, Wave::kSaw, 0.2f, Sustained(0.08f, 0.5f, 3), 7, 0.08f});
     s.Add(NoiseBurst{0, 0.8f, 0.3f, Sustained(0.08f, 0.5f, 3), 900, 1300, 4, 0, 141});
     // The stone boom as it comes to rest.
     s.Add(Tone{0.8f, 0.5f, 70, 40, Wave::kSine, 1.0f, Percussive(4)});
