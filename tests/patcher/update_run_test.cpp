@@ -11,6 +11,7 @@
 #include "host/faults.h"
 #include "shell/test_backend.h"
 #include "support/test_env.h"
+#include "win32/com.h"
 #include "win32/message_box.h"
 #include "win32/module.h"
 #include "winmain.h"
@@ -60,6 +61,7 @@ public:
         source = (dir.Path() / "dist/data").string();
     }
     void TearDown() override {
+        EXPECT_EQ(win32::ComInitCount(), 0) << "COM left started";
         win32::SetModuleFileNameOverride(std::nullopt);
         // Read-only entries must not stop the scratch folder's removal.
         for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {

@@ -10,6 +10,8 @@
 #include "support/test_env.h"
 #include "win32/profile_strings.h"
 
+using namespace std::string_literals;
+
 namespace {
 
 class IniTest : public ::testing::Test {
@@ -129,6 +131,29 @@ TEST_F(IniTest, RepeatedSectionOrKeyThrowsWithItsLine) {
         std::string value;
         EXPECT_TRUE(ini.ReadString("A", "k", value));
         EXPECT_EQ(value, "1");
+    }
+}
+
+TEST_F(IniTest, HostileFilesFailCleanly) {
+    std::string binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += static_cast<char>((i * 37 + 11) & 0xFF);
+    const std::string cases[] = {
+        "[" + std::string(5000, 's') + "]\nk=v\n",    // a name longer than the list buffer
+        "[A]\n" + std::string(5000, 'k') + "=v\n",    // a key longer than the list buffer
+        "[A]\nk=" + std::string(100000, 'v') + "\n",  // a value far over its buffer
+        "[A\0B]\nk\0j=v\0w\n"s,                       // NUL bytes inside names and values
+        binary,
+        "[\x82\xa0]\n\x82\xa2=\x82\xa4\n",  // two-byte characters
+    };
+    for (const std::string& text : cases) {
+        dir.Write("t.ini", text);
+        CINI ini("./t.ini", 4096, 4096, 1024);
+        try {
+            ini.Load();
+        } catch (const my_error&) {
+            // A repeated name is a clean failure too.
+        }
     }
 }
 
