@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_pixelFormat = {11, 5, 0, 5, 6, 5, 0xF800, 0x07E0, 0x001F};
     FILE* file = std::fopen(ScratchFile().c_str(), "wb");
     if (!file) return 0;
-    std::fwrite(data, 1, size, file);
+    if (size) std::fwrite(data, 1, size, file);
     std::fclose(file);
     BitmapInfo info;
     std::vector<BYTE> pixels;
