@@ -2,8 +2,8 @@
 
 #include <iterator>
 
+#include "engine/music.h"
 #include "engine/sound_effects.h"
-#include "host/faults.h"
 
 const char* const g_wavePaths[25] = {
     "wave/Lattack.wav", "wave/Rattack.wav", "wave/swing.wav",   "wave/down.wav",  "wave/churge.wav",
@@ -31,5 +31,8 @@ bool LoadWaves() {
 }
 
 bool LoadMidis() {
-    return !faults::ShouldFail("LoadMidis");
+    for (int id = 0; id < static_cast<int>(std::size(g_midiPaths)); ++id) {
+        if (!LoadMidiSegment(&g_musicSegments[id], g_midiPaths[id])) return false;
+    }
+    return true;
 }

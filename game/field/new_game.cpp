@@ -3,6 +3,7 @@
 #include "field/new_game.h"
 
 #include "engine/graphics_device.h"
+#include "engine/music.h"
 #include "engine/overlay_sprites.h"
 #include "engine/sound_effects.h"
 #include "engine/textures.h"
@@ -18,5 +19,6 @@ void ReleaseGameResources() {
     }
     for (OverlaySprite& sprite : g_overlaySprites)
         ReleaseObject(sprite.material);
+    ShutdownDirectMusic();
     ShutdownDirectSound();
 }

@@ -1,5 +1,6 @@
 #include "win32/com.h"
 
+#include "dmusic/dmusic.h"
 #include "host/faults.h"
 
 namespace {
@@ -9,7 +10,7 @@ int g_initCount = 0;
 using ClassFactory = HRESULT (*)(REFCLSID classId, REFIID iid, void** object);
 
 // The classes CoCreateInstance knows, each factory answering REGDB_E_CLASSNOTREG for others.
-constexpr ClassFactory kFactories[] = {nullptr};
+constexpr ClassFactory kFactories[] = {dmusic::CreateInstance};
 
 }  // namespace
 
@@ -33,7 +34,6 @@ HRESULT CoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD context, REFII
         return REGDB_E_CLASSNOTREG;
     }
     for (ClassFactory factory : kFactories) {
-        if (!factory) continue;
         HRESULT result = factory(classId, iid, object);
         if (result != REGDB_E_CLASSNOTREG) return result;
     }

@@ -32,6 +32,8 @@ protected:
         for (const char* path : g_wavePaths) {
             scratch_.Write(path, soundfiles::MonoWave(soundfiles::Ramp(64)));
         }
+        for (const char* path : g_midiPaths)
+            scratch_.Write(path, soundfiles::OneMeasurePiece());
         // Every test ends by itself: Escape once the game has looped for a while.
         host_->At(5000, [](host::TestHost& h) { h.PressKey(VK_ESCAPE); });
     }
@@ -78,13 +80,18 @@ TEST_F(StartupTest, EachFailingStepShowsItsBoxesAfterTheShutdown) {
          {{"DirectDrawの初期化に失敗しました。", "error", MB_TOPMOST},
           {"Direct3Dの初期化に失敗しました。", "警告", MB_TOPMOST}},
          true},
-        {"IDirect3DRM::CreateFrame", {{"基礎データの作成に失敗しました。", "警告", MB_TOPMOST}}, true},
+        {"IDirect3DRM::CreateFrame",
+         {{"基礎データの作成に失敗しました。", "警告", MB_TOPMOST}},
+         true},
         {"DirectSoundCreate", {{"DirectSoundの初期化に失敗しました。", "警告", MB_TOPMOST}}, true},
         {"IDirectSound::CreateSoundBuffer",
          {{"プライマリサウンドバッファの作成に失敗しました", "", MB_TOPMOST},
           {"DirectSoundの初期化に失敗しました。", "警告", MB_TOPMOST}},
          true},
-        {"InitDirectMusic", {{"DirectMusicの初期化に失敗しました。", "警告", MB_TOPMOST}}, true},
+        {"CoInitialize",
+         {{"CoInitialize失敗", "", MB_TOPMOST},
+          {"DirectMusicの初期化に失敗しました。", "警告", MB_TOPMOST}},
+         true},
         {"IDirectSound::CreateSoundBuffer",
          {{"DSOFFBUFFERの作成に失敗しました", "", MB_TOPMOST},
           {"waveの読みこみに失敗しました。", "警告", MB_TOPMOST}},
@@ -94,7 +101,10 @@ TEST_F(StartupTest, EachFailingStepShowsItsBoxesAfterTheShutdown) {
          {{"DSOFFBUFFERのロックに失敗しました", "", MB_TOPMOST},
           {"waveの読みこみに失敗しました。", "警告", MB_TOPMOST}},
          true},
-        {"LoadMidis", {{"midiの読みこみに失敗しました。", "警告", MB_TOPMOST}}, true},
+        {"IDirectMusicLoader::GetObject",
+         {{"GetObject失敗", "", MB_TOPMOST},
+          {"midiの読みこみに失敗しました。", "警告", MB_TOPMOST}},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
@@ -124,10 +134,19 @@ TEST_F(StartupTest, SilentOptionCreatesNoSound) {
         scratch_.Write("dat/opt.dat", std::string("[option]\nsound=") + sound + "\n");
         EXPECT_EQ(Run(), 0);
         EXPECT_EQ(faults::CallCount("DirectSoundCreate"), 0);
-        EXPECT_EQ(faults::CallCount("InitDirectMusic"), 0);
+        EXPECT_EQ(faults::CallCount("CoInitialize"), 0);
         EXPECT_EQ(faults::CallCount("mmioOpenA"), 0) << "no wave file is opened";
-        EXPECT_EQ(faults::CallCount("LoadMidis"), 0);
+        EXPECT_EQ(faults::CallCount("IDirectMusicLoader::GetObject"), 0);
     }
+}
+
+TEST_F(StartupTest, MissingMidiFileEndsTheStartUp) {
+    std::filesystem::remove(scratch_.Path() / "midi/boss4.mid");
+    EXPECT_EQ(Run(), 0);
+    ExpectBoxes({{"GetObject失敗", "", MB_TOPMOST},
+                 {"midiの読みこみに失敗しました。", "警告", MB_TOPMOST}});
+    EXPECT_EQ(faults::CallCount("IDirectMusicLoader::GetObject"), 11)
+        << "files after it are not read";
 }
 
 TEST_F(StartupTest, SecondInstanceIsRefusedBeforeAnythingIsRegistered) {

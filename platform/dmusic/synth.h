@@ -1,0 +1,40 @@
+#pragma once
+// The General MIDI synthesizer: FluidSynth with the first soundfont found, in this order: the
+// setting TOLLAN_SOUNDFONT (an environment variable), then Debian's standard soundfont places.
+// Without a soundfont it stays silent and the log says so once.
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "dmusic/midi_file.h"
+
+namespace dmusic {
+
+// The soundfont that would be used, empty when there is none.
+std::string FindSoundFont();
+
+class Synth {
+public:
+    // Never null; a synth without a soundfont renders silence.
+    static std::unique_ptr<Synth> Create();
+    ~Synth();
+    Synth(const Synth&) = delete;
+    Synth& operator=(const Synth&) = delete;
+
+    bool Audible() const { return state_ != nullptr; }
+    void Send(const MidiEvent& event);
+    // Releases every sounding note (they fade as released notes do).
+    void ReleaseNotes();
+    // Releases the notes and returns every channel to its initial program and controllers.
+    void ResetChannels();
+    // Adds `frames` stereo frames at 44.1 kHz, 16-bit scale, into `mix`.
+    void MixInto(float* mix, size_t frames);
+
+    struct State;
+
+private:
+    explicit Synth(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace dmusic
