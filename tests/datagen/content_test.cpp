@@ -93,6 +93,7 @@ TEST_F(GeneratedContent, GaugesLieBetweenTheirUvEnds) {
     Picture labels = Load("pic/word");  // the hit label left of u 0.3125, damage right of it
     EXPECT_GT(labels.Brightest(0, 40, 0, labels.height), 160);
     EXPECT_GT(labels.Brightest(40, 128, 0, labels.height), 160);
+    EXPECT_LT(labels.Brightest(39, 41, 0, labels.height), 40) << "the labels run into each other";
 }
 
 TEST_F(GeneratedContent, ShadowIsWhiteAtItsCornersAndDarkInTheMiddle) {

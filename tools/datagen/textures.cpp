@@ -71,10 +71,9 @@ TextStyle Glowing(int height, Colour colour, Colour glow) {
 // The combo labels: "HIT" in u 0-0.3125 (texels 0-40), "DAMAGE" in u 0.3125-1 (texels 40-128).
 Canvas ComboLabels() {
     Canvas c(128, 32);
-    TextStyle style = Glowing(22, Rgb255(255, 230, 140), Rgb255(255, 120, 20));
+    TextStyle style = Glowing(20, Rgb255(255, 230, 140), Rgb255(255, 120, 20));
     style.proportional = true;
-    DrawTextCentred(c, 20, 16, "HIT", style);
-    style.pixelHeight = 20;
+    DrawTextCentred(c, 19, 16, "HIT", style);
     DrawTextCentred(c, 84, 16, "DAMAGE", style);
     return c;
 }
