@@ -113,7 +113,9 @@ BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
         return Fail(ERROR_PATH_NOT_FOUND);
     }
     std::string source = win32::ResolveHostPath(existingPath);
-    std::string target = win32::ResolveHostPath(newPath);
+    struct stat targetStat;
+    bool targetKnown = false;
+    std::string target = win32::ResolveHostPath(newPath, &targetStat, &targetKnown);
 
     Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.Get() < 0) return FailWithErrno();
@@ -121,11 +123,11 @@ BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
     if (::fstat(in.Get(), &sourceStat) != 0) return FailWithErrno();
     if (!S_ISREG(sourceStat.st_mode)) return Fail(ERROR_ACCESS_DENIED);
 
-    struct stat targetStat;
-    if (::lstat(target.c_str(), &targetStat) == 0) {
+    if (targetKnown || ::lstat(target.c_str(), &targetStat) == 0) {
         if (failIfExists) return Fail(ERROR_FILE_EXISTS);
         if (S_ISDIR(targetStat.st_mode)) return Fail(ERROR_ACCESS_DENIED);
-        if (!S_ISLNK(targetStat.st_mode) && win32::IsReadOnly(target, targetStat)) {
+        if (!S_ISLNK(targetStat.st_mode) &&
+            win32::IsReadOnly(targetStat, ::access(target.c_str(), W_OK) == 0)) {
             return Fail(ERROR_ACCESS_DENIED);
         }
     }

@@ -1,7 +1,9 @@
 #include "win32/find_files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,9 +17,9 @@
 
 namespace {
 
+// Every matching entry is read when the search starts, by host name in byte order.
 struct Search {
-    std::string hostFolder;          // "" for the current folder, else ending with "/"
-    std::vector<std::string> names;  // host names that match, in sorted order
+    std::vector<std::pair<std::string, WIN32_FIND_DATAA>> found;
     size_t next = 0;
 };
 
@@ -54,16 +56,19 @@ bool MatchesPattern(const std::string& pattern, const std::string& name) {
     return MatchWildcard(pattern.c_str(), name.c_str());
 }
 
-// The attributes of a path from its own (not followed) status.
-DWORD AttributesFromStatus(const std::string& hostPath, struct stat st, const std::string& name) {
+// The attributes of `path` (relative to the folder `dirfd`, or AT_FDCWD), whose own (not
+// followed) status is `st`.
+DWORD AttributesFromStatus(int dirfd, const char* path, struct stat st, const std::string& name) {
     DWORD attributes = 0;
     if (S_ISLNK(st.st_mode)) {
         attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
         struct stat target;
-        if (::stat(hostPath.c_str(), &target) == 0) st = target;
+        if (::fstatat(dirfd, path, &target, 0) == 0) st = target;
     }
     if (S_ISDIR(st.st_mode)) attributes |= FILE_ATTRIBUTE_DIRECTORY;
-    if (win32::IsReadOnly(hostPath, st)) attributes |= FILE_ATTRIBUTE_READONLY;
+    if (win32::IsReadOnly(st, ::faccessat(dirfd, path, W_OK, 0) == 0)) {
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    }
     if (!name.empty() && name[0] == '.' && name != "." && name != "..") {
         attributes |= FILE_ATTRIBUTE_HIDDEN;
     }
@@ -71,45 +76,33 @@ DWORD AttributesFromStatus(const std::string& hostPath, struct stat st, const st
     return attributes;
 }
 
-DWORD AttributesOf(const std::string& hostPath, const std::string& name, bool follow) {
-    struct stat st;
-    if ((follow ? ::stat(hostPath.c_str(), &st) : ::lstat(hostPath.c_str(), &st)) != 0) {
-        SetLastError(win32::ErrorFromErrno(errno));
-        return INVALID_FILE_ATTRIBUTES;
-    }
-    return AttributesFromStatus(hostPath, st, name);
-}
-
 std::string LastHostComponent(const std::string& hostPath) {
     size_t slash = hostPath.rfind('/');
     return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
 }
 
-// Fills the record for one found name; false when the name does not fit the record.
-bool FillFindData(const Search& search, const std::string& hostName, LPWIN32_FIND_DATAA data) {
+// The record of one entry of an open folder; false when its name does not fit the record.
+bool MakeFindData(int dirfd, const char* hostName, WIN32_FIND_DATAA& data) {
     std::string name = win32::FromHostName(hostName);
     if (name.size() >= MAX_PATH) return false;
-    std::memset(data, 0, sizeof *data);
-    std::string hostPath = search.hostFolder + hostName;
+    std::memset(&data, 0, sizeof data);
     struct stat st;
-    if (::lstat(hostPath.c_str(), &st) == 0) {
-        data->dwFileAttributes = AttributesFromStatus(hostPath, st, hostName);
+    if (::fstatat(dirfd, hostName, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        data.dwFileAttributes = AttributesFromStatus(dirfd, hostName, st, hostName);
         if (S_ISREG(st.st_mode)) {
             auto size = static_cast<uint64_t>(st.st_size);
-            data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
-            data->nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
+            data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+            data.nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
         }
     }
-    std::memcpy(data->cFileName, name.c_str(), name.size() + 1);
+    std::memcpy(data.cFileName, name.c_str(), name.size() + 1);
     return true;
 }
 
-// The next name of the search that fits a record.
 bool FillNext(Search& search, LPWIN32_FIND_DATAA data) {
-    while (search.next < search.names.size()) {
-        if (FillFindData(search, search.names[search.next++], data)) return true;
-    }
-    return false;
+    if (search.next >= search.found.size()) return false;
+    *data = search.found[search.next++].second;
+    return true;
 }
 
 }  // namespace
@@ -124,24 +117,23 @@ HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data) {
     std::string folder = separator == std::string::npos ? "" : path.substr(0, separator + 1);
     std::string namePattern = separator == std::string::npos ? path : path.substr(separator + 1);
 
-    Search search;
-    if (!folder.empty()) {
-        search.hostFolder = win32::ResolveHostPath(folder.c_str());
-        if (search.hostFolder.empty() || search.hostFolder.back() != '/') search.hostFolder += '/';
-    }
-    DIR* dir = ::opendir(search.hostFolder.empty() ? "." : search.hostFolder.c_str());
+    std::string hostFolder = folder.empty() ? "." : win32::ResolveHostPath(folder.c_str());
+    DIR* dir = ::opendir(hostFolder.empty() ? "/" : hostFolder.c_str());
     if (!dir) {
         SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : win32::ErrorFromErrno(errno));
         return INVALID_HANDLE_VALUE;
     }
-    std::string cp932Pattern = namePattern;
+    Search search;
+    WIN32_FIND_DATAA record;
     while (dirent* entry = ::readdir(dir)) {
-        if (MatchesPattern(cp932Pattern, win32::FromHostName(entry->d_name))) {
-            search.names.emplace_back(entry->d_name);
+        if (MatchesPattern(namePattern, win32::FromHostName(entry->d_name)) &&
+            MakeFindData(::dirfd(dir), entry->d_name, record)) {
+            search.found.emplace_back(entry->d_name, record);
         }
     }
     ::closedir(dir);
-    std::sort(search.names.begin(), search.names.end());
+    std::sort(search.found.begin(), search.found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     if (!FillNext(search, data)) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
@@ -178,9 +170,18 @@ DWORD GetFileAttributesA(LPCSTR path) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_FILE_ATTRIBUTES;
     }
-    std::string converted = win32::ResolveHostPath(path);
+    struct stat st;
+    bool known = false;
+    std::string converted = win32::ResolveHostPath(path, &st, &known);
     const std::string hostPath = converted.empty() ? std::string(".") : converted;
-    return AttributesOf(hostPath, LastHostComponent(hostPath), win32::EndsWithSeparator(path));
+    bool follow = win32::EndsWithSeparator(path);
+    if (!known || follow) {
+        if ((follow ? ::stat(hostPath.c_str(), &st) : ::lstat(hostPath.c_str(), &st)) != 0) {
+            SetLastError(win32::ErrorFromErrno(errno));
+            return INVALID_FILE_ATTRIBUTES;
+        }
+    }
+    return AttributesFromStatus(AT_FDCWD, hostPath.c_str(), st, LastHostComponent(hostPath));
 }
 
 namespace win32 {

@@ -22,7 +22,8 @@ size_t LastSeparator(const std::string& path) {
     return last;
 }
 
-std::string ResolveHostPath(const char* path) {
+std::string ResolveHostPath(const char* path, struct stat* status, bool* known) {
+    if (known) *known = false;
     if (!path) return {};
     std::string utf8 = cp932::ToUtf8(path);
     std::string host;
@@ -34,7 +35,12 @@ std::string ResolveHostPath(const char* path) {
     }
     if (host.size() > 1 && host.back() == '/') host.pop_back();
     struct stat st;
-    if (host.empty() || ::lstat(host.c_str(), &st) == 0) return host;
+    if (host.empty()) return host;
+    if (::lstat(host.c_str(), &st) == 0) {
+        if (status) *status = st;
+        if (known) *known = true;
+        return host;
+    }
     size_t slash = host.rfind('/');
     if (slash == std::string::npos || slash == 0) return ToHostPath(path);
     std::string folder = host.substr(0, slash);
@@ -58,8 +64,8 @@ bool EndsWithSeparator(const std::string& path) {
     return !path.empty() && LastSeparator(path) == path.size() - 1;
 }
 
-bool IsReadOnly(const std::string& hostPath, const struct stat& st) {
-    if (::access(hostPath.c_str(), W_OK) != 0) return true;
+bool IsReadOnly(const struct stat& st, bool userMayWrite) {
+    if (!userMayWrite) return true;
     mode_t writeBit = st.st_uid == ::geteuid()   ? S_IWUSR
                       : st.st_gid == ::getegid() ? S_IWGRP
                                                  : S_IWOTH;

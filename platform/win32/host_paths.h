@@ -7,8 +7,9 @@
 namespace win32 {
 
 // win32::ToHostPath with the same result, cheaper for paths whose folders exist as written: the
-// whole path or its folder is looked up once instead of component by component.
-std::string ResolveHostPath(const char* path);
+// whole path or its folder is looked up once instead of component by component. When the path
+// exists as written, `st` receives its own (not followed) status and `*known` is set.
+std::string ResolveHostPath(const char* path, struct stat* st = nullptr, bool* known = nullptr);
 
 // True when a program path (code page 932) ends with "\" or "/" as a separator, not as the second
 // byte of a two-byte character.
@@ -20,6 +21,6 @@ size_t LastSeparator(const std::string& path);
 // The Windows read-only attribute of an existing path: the user may not write it, or it lacks
 // the write permission of the user's class (the superuser may write anything, but a file made
 // read-only still counts as read-only).
-bool IsReadOnly(const std::string& hostPath, const struct stat& st);
+bool IsReadOnly(const struct stat& st, bool userMayWrite);
 
 }  // namespace win32
