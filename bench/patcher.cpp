@@ -88,7 +88,7 @@ void UpdateRun(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(UpdateRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(UpdateRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void CopyRecursively(benchmark::State& state) {
     Workspace& work = TheWorkspace();
@@ -101,7 +101,7 @@ void CopyRecursively(benchmark::State& state) {
         if (std::system(command.c_str()) != 0) state.SkipWithError("cp -r failed");
     }
 }
-BENCHMARK(CopyRecursively)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(CopyRecursively)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 

@@ -48,9 +48,11 @@ TEST_F(DirDialogTest, ChosenFolderGetsOneSeparatorAndTheBrowserItsTexts) {
 TEST_F(DirDialogTest, RootFolderIsReturnedUnchangedAndCancelGivesNothing) {
     backend->QueueFolder("/");
     backend->QueueFolder(std::nullopt);
+    backend->QueueFolder("");  // an item without a file-system path
     CDirDialog dialog = MakeDialog();
     EXPECT_EQ(dialog.DoModal(), "/");
     EXPECT_EQ(dialog.DoModal(), "");
+    EXPECT_EQ(dialog.DoModal(), "/");
 }
 
 TEST_F(DirDialogTest, NoShellAllocatorThrowsWithItsLine) {
