@@ -57,11 +57,12 @@ Sound Charge() {
     return s;
 }
 
-Sound SlashHit() {
-    Sound s(kRate, 0.3f);
-    s.Add(NoiseBurst{0, 0.25f, 0.8f, Percussive(6), 4000, 1200, 1.5f, 0, 51});
-    s.Add(Tone{0, 0.3f, 1900, 1700, Wave::kSine, 0.25f, Percussive(5)});
-    s.Add(Tone{0, 0.15f, 180, 70, Wave::kSine, 0.7f, Percussive(4)});
+// A fist or a kick landing: a dull body blow with a short slap on top.
+Sound Punch() {
+    Sound s(kRate, 0.25f);
+    s.Add(Tone{0, 0.18f, 210, 60, Wave::kSine, 1.0f, Percussive(5)});
+    s.Add(NoiseBurst{0, 0.05f, 0.7f, Percussive(6), 2200, 1200, 1.0f, 0, 51});
+    s.Add(NoiseBurst{0, 0.22f, 0.4f, Percussive(6), 0, 0, 1, 700, 52});
     return s;
 }
 
@@ -238,7 +239,7 @@ const WaveFile kWaves[] = {
     {"swing", Swing},
     {"down", Landing},
     {"churge", Charge},
-    {"attack", SlashHit},
+    {"attack", Punch},
     {"fire", FireShot},
     {"thunder", Thunder},
     {"sword", SwordRing},
