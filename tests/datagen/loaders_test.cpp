@@ -10,8 +10,10 @@
 
 #include "checks.h"
 #include "ddraw/surface_access.h"
+#include "dmusic/dmusic.h"
 #include "engine/bitmap_surfaces.h"
 #include "engine/graphics_device.h"
+#include "engine/music.h"
 #include "engine/options.h"
 #include "engine/resource_lists.h"
 #include "engine/sound_effects.h"
@@ -136,6 +138,32 @@ TEST_F(GeneratedDataLoads, EveryWaveLoadsAndIsHeardWhenPlayed) {
         g_waveBuffers[id]->Stop();
         host_->RenderAudio(2205);
     }
+    ShutdownDirectSound();
+    g_soundOption = 0;
+}
+
+// Every piece loads through the DirectMusic loader, and a repeated piece starts again exactly
+// one whole piece later: the loop joins without a gap.
+TEST_F(GeneratedDataLoads, EveryMidiFileLoadsAndARepeatJoinsAtItsEnd) {
+    g_soundOption = 1;
+    ASSERT_TRUE(InitDirectSound(nullptr));
+    ASSERT_TRUE(InitDirectMusic());
+    ASSERT_TRUE(LoadMidis());
+    EXPECT_TRUE(host_->Boxes().empty());
+    for (int id = 0; id < 27; ++id)
+        EXPECT_NE(g_musicSegments[id], nullptr) << "music " << id;
+
+    // The game-over piece: 8 bars of 4/4 at 66 beats a minute, repeated.
+    const double seconds = 32 * 60.0 / 66;
+    const auto length = static_cast<int64_t>(seconds * 44100);
+    PlayMusic(2, 60000);
+    for (int64_t rendered = 0; rendered < length + 4410; rendered += 44100)
+        host_->RenderAudio(44100);
+    std::vector<dmusic::PieceStart> starts = dmusic::TimelineOf(g_musicPerformance);
+    ASSERT_GE(starts.size(), 2u);
+    EXPECT_EQ(starts[0].frame, 0u);
+    EXPECT_NEAR(static_cast<double>(starts[1].frame), static_cast<double>(length), 2.0);
+    ShutdownDirectMusic();
     ShutdownDirectSound();
     g_soundOption = 0;
 }
