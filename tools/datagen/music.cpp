@@ -306,7 +306,9 @@ MidiSong Compose(const Piece& p) {
     conductor.TimeSignature(0, p.beats, 4);
     song.tracks.push_back(conductor);
 
-    MidiTrack lead = Instrument("melody", kLeadChannel, p.lead, 100, 64);
+    // The square lead sounds far louder than the other leads at the same volume.
+    MidiTrack lead =
+        Instrument("melody", kLeadChannel, p.lead, p.lead == gm::kSquareLead ? 58 : 100, 64);
     ComposeMelody(p, lead, barTicks);
     MidiTrack pad = Instrument("pad", kPadChannel, p.pad, 72, 44);
     ComposePad(p, pad, barTicks);
