@@ -2,6 +2,8 @@
 // The four fighters on screen: slot 0 the player, slots 1-3 the enemies of the room.
 #include <cstdint>
 
+#include "d3d/d3d.h"
+
 struct IDirect3DRMFrame;
 struct IDirect3DRMAnimationSet;
 struct IDirect3DRMMeshBuilder;
@@ -64,13 +66,6 @@ enum EnemyKind : int {
     kEnemyPrince4 = 23,
 };
 
-// A position in world units (the same layout as the Direct3D vector).
-struct ActorVector {
-    float x;
-    float y;
-    float z;
-};
-
 struct Actor {
     IDirect3DRMFrame* frame;
     IDirect3DRMAnimationSet* animSet;
@@ -96,8 +91,8 @@ struct Actor {
     int32_t squashSteps;
     int32_t invulnTimer;
     int32_t stunTimer;
-    ActorVector pos;  // relative to the scene frame
-    ActorVector prevPos;
+    D3DVECTOR pos;  // relative to the scene frame
+    D3DVECTOR prevPos;
     float gravity;
     float fallTime;
     float riseSpeed;

@@ -1,5 +1,7 @@
 #pragma once
 // The numbered lists of waves, MIDI files, textures and pictures, in id order.
+#include "ddraw/ddraw.h"
+#include "win32/win32_types.h"
 
 enum TextureId : int {
     kTexGaugePow = 0,
@@ -90,9 +92,25 @@ enum MusicId : int {
     kMusicEvent13 = 26,
 };
 
+// A picture of the HUD and where it is drawn; the rectangles are set from the display size.
+struct HudPicture {
+    IDirectDrawSurface* surface;  // null when absent
+    RECT source;
+    RECT destination;
+};
+
+// Slots 0-2 are used: 0 the game-over picture, 1 the gauges, 2 the technique banner's words.
+extern HudPicture g_hudPictures[5];
+
 // The files of each list, in id order.
 extern const char* const g_wavePaths[25];
 extern const char* const g_midiPaths[27];
+extern const char* const g_texturePaths[28];
+
+// Loads the three HUD pictures, stopping at the first that fails.
+bool LoadHudPictures();
+// Loads textures 0-27; a file that fails leaves its entry empty. Always true.
+bool LoadTextures();
 
 // Loads waves 0-24; a file that fails leaves its slot empty. False only when the sound device
 // itself failed (a buffer could not be created or locked), after the common shutdown.

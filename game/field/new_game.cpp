@@ -5,6 +5,7 @@
 #include "engine/graphics_device.h"
 #include "engine/music.h"
 #include "engine/overlay_sprites.h"
+#include "engine/resource_lists.h"
 #include "engine/sound_effects.h"
 #include "engine/textures.h"
 
@@ -19,6 +20,8 @@ void ReleaseGameResources() {
     }
     for (OverlaySprite& sprite : g_overlaySprites)
         ReleaseObject(sprite.material);
+    for (HudPicture& picture : g_hudPictures)
+        ReleaseObject(picture.surface);
     ShutdownDirectMusic();
     ShutdownDirectSound();
 }
