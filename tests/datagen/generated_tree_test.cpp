@@ -59,6 +59,14 @@ TEST(GeneratedTree, TwoGenerationsAreIdentical) {
         EXPECT_TRUE(b.count(path) && b[path] == bytes) << path;
 }
 
+TEST(GeneratedTree, AnUnwritableFolderFailsWithAMessage) {
+    testenv::ScratchDir scratch;
+    scratch.Write("data", "a file where the folder should be");
+    std::ostringstream log;
+    EXPECT_FALSE(datagen::Generate(scratch.Path() / "data", log));
+    EXPECT_NE(log.str().find("datagen: "), std::string::npos) << log.str();
+}
+
 struct Damage {
     const char* name;
     const char* path;
