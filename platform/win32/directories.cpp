@@ -103,6 +103,7 @@ BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES) {
     if (::mkdir(hostPath.c_str(), 0777) != 0) {
         return errno == ENOENT ? Fail(ERROR_PATH_NOT_FOUND) : FailWithErrno();
     }
+    win32::NoteEntryAdded(hostPath);
     SetLastError(ERROR_SUCCESS);
     return TRUE;
 }
@@ -154,6 +155,7 @@ BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
         errno = copyError;
         return FailWithErrno();
     }
+    win32::NoteEntryAdded(target);
     SetLastError(ERROR_SUCCESS);
     return TRUE;
 }

@@ -4,10 +4,74 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <unordered_map>
+
 #include "encoding/cp932.h"
 #include "win32/files.h"
 
 namespace win32 {
+namespace {
+
+std::string FoldCase(const std::string& name) {
+    std::string folded = name;
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The names of the folder looked in last, by their case-folded form. A copy run creates one file
+// after another in the same folder; reading the whole folder for each would cost the square of
+// its size. The listing is kept while the folder's modification time shows no other change.
+struct FolderListing {
+    std::string folder;
+    dev_t device = 0;
+    ino_t inode = 0;
+    struct timespec modified = {};
+    std::unordered_map<std::string, std::string> names;
+
+    bool Matches(const std::string& path, const struct stat& st) const {
+        return folder == path && device == st.st_dev && inode == st.st_ino &&
+               SameTime(modified, st.st_mtim);
+    }
+};
+
+thread_local FolderListing t_listing;
+
+void ReadListing(const std::string& folder, const struct stat& st) {
+    t_listing = FolderListing{folder, st.st_dev, st.st_ino, st.st_mtim, {}};
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* entry = ::readdir(dir))
+            t_listing.names.emplace(FoldCase(entry->d_name), entry->d_name);
+        ::closedir(dir);
+    }
+}
+
+// The entry of the folder named like `name` without regard to case, or `name` itself.
+std::string FindInFolder(const std::string& folder, const struct stat& st,
+                         const std::string& name) {
+    if (!t_listing.Matches(folder, st)) ReadListing(folder, st);
+    auto found = t_listing.names.find(FoldCase(name));
+    return found == t_listing.names.end() ? name : found->second;
+}
+
+}  // namespace
+
+void NoteEntryAdded(const std::string& hostPath) {
+    size_t slash = hostPath.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : hostPath.substr(0, slash);
+    struct stat st;
+    if (t_listing.folder != folder || ::lstat(folder.c_str(), &st) != 0 ||
+        st.st_dev != t_listing.device || st.st_ino != t_listing.inode) {
+        return;
+    }
+    t_listing.modified = st.st_mtim;
+    t_listing.names.emplace(FoldCase(hostPath.substr(slash + 1)), hostPath.substr(slash + 1));
+}
 
 size_t LastSeparator(const std::string& path) {
     size_t last = std::string::npos;
@@ -48,16 +112,7 @@ std::string ResolveHostPath(const char* path, struct stat* status, bool* known) 
     if (name == "." || name == ".." || ::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         return ToHostPath(path);
     }
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (dirent* entry = ::readdir(dir)) {
-            if (strcasecmp(entry->d_name, name.c_str()) == 0) {
-                name = entry->d_name;
-                break;
-            }
-        }
-        ::closedir(dir);
-    }
-    return folder + "/" + name;
+    return folder + "/" + FindInFolder(folder, st, name);
 }
 
 bool EndsWithSeparator(const std::string& path) {

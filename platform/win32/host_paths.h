@@ -11,6 +11,9 @@ namespace win32 {
 // exists as written, `st` receives its own (not followed) status and `*known` is set.
 std::string ResolveHostPath(const char* path, struct stat* st = nullptr, bool* known = nullptr);
 
+// Tells the path lookups that the caller has just created this entry itself.
+void NoteEntryAdded(const std::string& hostPath);
+
 // True when a program path (code page 932) ends with "\" or "/" as a separator, not as the second
 // byte of a two-byte character.
 bool EndsWithSeparator(const std::string& path);

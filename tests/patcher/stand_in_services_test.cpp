@@ -69,6 +69,25 @@ TEST_F(StandInTest, CopyFileKeepsPermissionsAndTimeAndRefusesWhatItMustNot) {
     EXPECT_EQ(names, (std::vector<std::string>{"dst", "folder", "src"}));
 }
 
+TEST_F(StandInTest, CopiesFindTheirTargetWithoutRegardToCase) {
+    dir.Write("src", "one");
+    fs::create_directory(dir.Path() / "Data");
+    EXPECT_TRUE(CopyFileA("src", "Data\\Name.txt", FALSE));
+    dir.Write("src", "two");
+    EXPECT_TRUE(CopyFileA("src", "data\\NAME.TXT", FALSE));
+    // A file that another program adds meanwhile is found too.
+    dir.Write("Data/Other.txt", "other");
+    EXPECT_TRUE(CopyFileA("src", "DATA\\other.TXT", FALSE));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path() / "Data")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Name.txt", "Other.txt"}));
+    EXPECT_EQ(dir.Read("Data/Name.txt"), "two");
+    EXPECT_EQ(dir.Read("Data/Other.txt"), "two");
+}
+
 TEST_F(StandInTest, CopyFileReplacesALinkInsteadOfWritingThroughIt) {
     dir.Write("src", "new");
     dir.Write("victim", "keep");
