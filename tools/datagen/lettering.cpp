@@ -136,6 +136,28 @@ Coverage Dilate(const Coverage& c, float radius) {
     return out;
 }
 
+// A box blur of the coverage over radius pixels, along rows and then columns.
+Coverage Blur(const Coverage& c, float radius) {
+    int r = std::max(1, static_cast<int>(std::lround(radius)));
+    float scale = 1.0f / static_cast<float>(2 * r + 1);
+    Coverage rows = c, out = c;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            float sum = 0;
+            for (int k = std::max(0, x - r); k <= std::min(c.width - 1, x + r); ++k)
+                sum += c.a[static_cast<size_t>(y * c.width + k)];
+            rows.a[static_cast<size_t>(y * c.width + x)] = sum * scale;
+        }
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            float sum = 0;
+            for (int k = std::max(0, y - r); k <= std::min(c.height - 1, y + r); ++k)
+                sum += rows.a[static_cast<size_t>(k * c.width + x)];
+            out.a[static_cast<size_t>(y * c.width + x)] = sum * scale;
+        }
+    return out;
+}
+
 }  // namespace
 
 int MeasureText(std::string_view utf8, const TextStyle& style) {
@@ -171,9 +193,9 @@ void DrawText(Canvas& canvas, float x, float y, std::string_view utf8, const Tex
         }
     };
     if (style.glowRadius > 0) {
-        Coverage halo = Dilate(text, style.glowRadius);
+        Coverage halo = Blur(Blur(text, style.glowRadius / 2), style.glowRadius / 2);
         for (float& a : halo.a)
-            a *= 0.6f;
+            a = std::min(1.0f, a * 1.6f);
         paint(halo, style.glow, true);
     }
     if (style.outlineWidth > 0) paint(Dilate(text, style.outlineWidth), style.outline, false);

@@ -46,16 +46,24 @@ Canvas Title() {
     Canvas c(kScreenWidth, kScreenHeight);
     PaintSky(c, Rgb255(6, 8, 36), Rgb255(210, 96, 58), 172, 0.45f, 11);
     PaintStars(c, 140, 110, 12);
-    PaintOrb(c, 252, 52, 13, Rgb255(255, 236, 200), 4.5f);
+    PaintOrb(c, 276, 34, 11, Rgb255(255, 236, 200), 4.5f);
     PaintRidge(c, 178, 52, 1.2f, Rgb255(62, 34, 64), 13);
-    PaintPyramid(c, 160, 190, 170, 100, Rgb255(26, 14, 34), Rgb255(220, 120, 80));
+    PaintPyramid(c, 160, 190, 176, 84, Rgb255(26, 14, 34), Rgb255(220, 120, 80));
     PaintRidge(c, 205, 26, 2.0f, Rgb255(14, 7, 18), 14);
-    c.FillRect(104, 153, 220, 209, Rgb255(0, 0, 0), 0.55f);
-    c.FillRect(104, 153, 220, 154, kDeepGold, 0.8f);
-    c.FillRect(104, 208, 220, 209, kDeepGold, 0.8f);
+    // The menu plate: dark in the middle, fading out to both sides, gilt lines above and below.
+    for (int y = 154; y < 208; ++y)
+        for (int x = 70; x < 250; ++x) {
+            float edge = std::clamp((70.0f - std::fabs(x + 0.5f - 160)) / 24 + 0.8f, 0.0f, 1.0f);
+            c.Blend(x, y, Rgb255(0, 0, 0), 0.7f * edge);
+        }
+    for (int x = 80; x < 240; ++x) {
+        float edge = std::clamp((80.0f - std::fabs(x + 0.5f - 160)) / 30, 0.0f, 1.0f);
+        c.Blend(x, 155, kDeepGold, edge);
+        c.Blend(x, 206, kDeepGold, edge);
+    }
     c.Vignette(0.5f);
-    DrawTextCentred(c, 160, 62, "TOLLAN", Lettering(50, kGold, kDeepGold, Rgb255(255, 140, 40), 7));
-    DrawTextCentred(c, 160, 100, "― 失われた都の剣 ―", Plain(12, Rgb255(255, 240, 220)));
+    DrawTextCentred(c, 160, 50, "TOLLAN", Lettering(50, kGold, kDeepGold, Rgb255(255, 120, 30), 8));
+    DrawTextCentred(c, 160, 88, "― 失われた都の剣 ―", Plain(12, Rgb255(255, 240, 220)));
     DrawTextCentred(c, 160, 229, "BREL / ORVEK", Plain(10, Rgb255(200, 180, 170)));
     return c;
 }
