@@ -108,7 +108,7 @@ public:
     HRESULT GetNamedObject(LPCSTR name, LPDIRECT3DRMOBJECT* object) override {
         if (object == nullptr) return D3DRMERR_BADVALUE;
         *object = nullptr;
-        if (name == nullptr) return D3DRMERR_BADVALUE;
+        if (name == nullptr || *name == '\0') return D3DRMERR_BADVALUE;
         IDirect3DRMObject* found = FindNamed(name);
         if (found == nullptr) return D3DRMERR_NOTFOUND;
         found->AddRef();

@@ -35,7 +35,9 @@
 //   D3DRMUSERVISUAL_RENDER with the Direct3D device's vertex transform set to the frame's world
 //   matrix x camera view x projection.
 // - Model files are named without extension by the game: Load opens "<name>.x" (after the name
-//   as given when such a file exists). Texture files are BMPs (see xfile/xfile.h).
+//   as given when such a file exists). Texture files are BMPs (see xfile/xfile.h); a texture
+//   that cannot be read leaves its faces untextured (the load still succeeds, with a message on
+//   stderr), so that one bad picture does not take a whole map layer away.
 #include "d3d/d3d.h"
 #include "win32/win32_types.h"
 

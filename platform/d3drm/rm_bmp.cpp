@@ -29,8 +29,12 @@ TextureImpl* LoadBmpTexture(const std::string& hostPath, std::string* error) {
         *error = "cannot open";
         return nullptr;
     }
-    const std::vector<uint8_t> d((std::istreambuf_iterator<char>(stream)),
-                                 std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)),
+                                     std::istreambuf_iterator<char>());
+    return DecodeBmpTexture(bytes, error);
+}
+
+TextureImpl* DecodeBmpTexture(const std::vector<uint8_t>& d, std::string* error) {
     if (d.size() < 54 || d[0] != 'B' || d[1] != 'M') {
         *error = "not a BMP file";
         return nullptr;

@@ -45,6 +45,7 @@ private:
 // Reads a BMP file (1, 4, 8, 24 or 32 bits per pixel, uncompressed) into a texture; null with a
 // message in `error` when the file is missing or malformed.
 TextureImpl* LoadBmpTexture(const std::string& hostPath, std::string* error);
+TextureImpl* DecodeBmpTexture(const std::vector<uint8_t>& bytes, std::string* error);
 
 class MaterialImpl final : public Object<IDirect3DRMMaterial> {
 public:

@@ -285,14 +285,13 @@ void ViewportImpl::Walk(FrameImpl* frame, const Affine& parentWorld) {
             DrawUserVisual(*user, world);
         }
     }
-    // A callback may change the tree; walk a snapshot held by references.
-    const std::vector<FrameImpl*> children = frame->Children();
-    for (FrameImpl* child : children)
+    // By index, each child held while it is drawn: a callback may change the tree.
+    for (size_t i = 0; i < frame->Children().size(); ++i) {
+        FrameImpl* child = frame->Children()[i];
         child->AddRef();
-    for (FrameImpl* child : children)
         Walk(child, world);
-    for (FrameImpl* child : children)
         child->Release();
+    }
 }
 
 void ViewportImpl::DrawDeferred() {

@@ -1,6 +1,10 @@
 // Mesh builders and animation sets loaded from model files: faces in file order, materials and
 // textures, poses at any time, names, and failures.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "d3drm/rm_mesh.h"
 
 #include "rm_fixture.h"
 
@@ -173,6 +177,44 @@ TEST_F(ModelTest, NamedObjectsFirstCreatedWinsAndRenamesHide) {
     DWORD size = 0;
     hand->GetName(&size, nullptr);
     EXPECT_EQ(size, sizeof("Frame3_hand"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModelTest, TexturesDecodeTheirPicturesAndAMissingOneLeavesFacesPlain) {
+    std::ifstream in(std::string(TOLLAN_FIXTURES_DIR) + "/fuzz/rm_bmp/palette_topdown.bmp",
+                     std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    std::string error;
+    rm::TextureImpl* texture = rm::DecodeBmpTexture(bytes, &error);
+    ASSERT_NE(texture, nullptr) << error;
+    EXPECT_EQ(texture->Width(), 5);
+    EXPECT_EQ(texture->Height(), 3);
+    EXPECT_EQ(texture->Texels()[0], 0x07E0) << "palette entry 0: green";
+    EXPECT_EQ(texture->Texels()[5], 5797) << "top-down rows: row 1 starts with entry 1";
+    texture->Release();
+    for (size_t cut : {size_t{0}, size_t{20}, size_t{60}, bytes.size() - 1}) {
+        const std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + cut);
+        EXPECT_EQ(rm::DecodeBmpTexture(truncated, &error), nullptr) << cut;
+        EXPECT_FALSE(error.empty());
+    }
+
+    scratch_.Write("obj/chr/plain.x",
+                   "xof 0302txt 0032\nMesh { 3; 0;0;0;, 0;1;0;, 1;0;0;; 1; 3;0,1,2;; "
+                   "MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; 0; 0;0;0;; 1;1;1;; "
+                   "TextureFilename { \"obj/tex/nothere.bmp\"; } } } }\n");
+    auto* mesh = Mesh();
+    ASSERT_EQ(mesh->Load(const_cast<char*>("obj/chr/plain"), nullptr, 0, nullptr, nullptr),
+              D3DRM_OK);
+    IDirect3DRMFace* face = nullptr;
+    ASSERT_EQ(mesh->GetFace(0, &face), D3DRM_OK);
+    IDirect3DRMTexture* none = nullptr;
+    face->GetTexture(&none);
+    EXPECT_EQ(none, nullptr);
+    face->Release();
 }
 
 }  // namespace
