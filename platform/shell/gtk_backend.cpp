@@ -64,6 +64,21 @@ GtkMessageType MessageTypeOf(const host::MessageBoxRequest& request) {
     return GTK_MESSAGE_OTHER;
 }
 
+const char* IconNameOf(GtkMessageType type) {
+    switch (type) {
+        case GTK_MESSAGE_QUESTION:
+            return "dialog-question";
+        case GTK_MESSAGE_WARNING:
+            return "dialog-warning";
+        case GTK_MESSAGE_INFO:
+            return "dialog-information";
+        case GTK_MESSAGE_ERROR:
+            return "dialog-error";
+        default:
+            return nullptr;
+    }
+}
+
 class GtkHost : public host::Host {
 public:
     uint32_t Milliseconds() override {
@@ -94,6 +109,14 @@ public:
                                    yesNo ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK, "%s",
                                    WithoutCarriageReturns(request.text).c_str());
         gtk_window_set_title(GTK_WINDOW(dialog), request.caption.c_str());
+        if (const char* icon = IconNameOf(MessageTypeOf(request))) {
+            // GTK 3 message dialogs show no picture of their own; the box's icon is its point.
+            G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+            GtkWidget* image = gtk_image_new_from_icon_name(icon, GTK_ICON_SIZE_DIALOG);
+            gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(dialog), image);
+            gtk_widget_show(image);
+            G_GNUC_END_IGNORE_DEPRECATIONS
+        }
         gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
         gtk_window_set_keep_above(GTK_WINDOW(dialog), (request.flags & kTopmost) != 0);
         gtk_dialog_set_default_response(GTK_DIALOG(dialog),
@@ -166,6 +189,8 @@ public:
         gtk_widget_set_size_request(fixed, Width(resource.width), Height(resource.height));
         PangoAttrList* font = pango_attr_list_new();
         pango_attr_list_insert(font, pango_attr_size_new(resource.fontPoints * PANGO_SCALE));
+        // fontconfig stands in a Japanese face of this machine where the named one is missing.
+        pango_attr_list_insert(font, pango_attr_family_new(resource.fontName.c_str()));
         for (const ControlTemplate& control : resource.controls) {
             GtkWidget* label = gtk_label_new(control.text.c_str());
             gtk_label_set_attributes(GTK_LABEL(label), font);
@@ -263,6 +288,8 @@ public:
 
 bool InstallGtk() {
     if (!gtk_init_check(nullptr, nullptr)) return false;
+    // The program's icon on every window it opens.
+    gtk_window_set_default_icon_name("system-software-update");
     host::InstallHost(std::make_unique<GtkHost>());
     InstallBackend(std::make_unique<GtkBackend>());
     return true;
