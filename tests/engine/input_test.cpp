@@ -7,6 +7,7 @@
 #include "engine/input.h"
 #include "support/test_env.h"
 #include "win32/keyboard.h"
+#include "win32/window.h"
 
 namespace {
 
@@ -129,6 +130,25 @@ TEST_F(InputTest, HistoryKeepsFourPreviousSteps) {
     EXPECT_EQ(player.inputHistory[3], kInputDown);
     for (int slot = 1; slot < 4; ++slot)
         EXPECT_EQ(g_actors[slot].input, 0);
+}
+
+TEST_F(InputTest, KeysReachTheMaskThroughTheMessageQueue) {
+    InitJoystick();
+    auto pump = [] {
+        MSG msg{};
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    };
+    host_->PressKey('X');
+    host_->PressKey(VK_LEFT);
+    pump();
+    PollInput();
+    EXPECT_EQ(g_actors[0].input, kInputX | kInputLeft);
+    host_->ReleaseKey('X');
+    pump();
+    PollInput();
+    EXPECT_EQ(g_actors[0].input, kInputLeft);
+    EXPECT_EQ(g_actors[0].inputHistory[0], kInputX | kInputLeft);
 }
 
 TEST_F(InputTest, HeldKeyShowsInHistoryFromTheSecondStep) {
