@@ -21,6 +21,12 @@
 // - Texture file names are BMP files named relative to the current directory (the game's data
 //   folder), with "/" or "\" separators, e.g. "obj/tex/wall.bmp"; when no such file exists the
 //   name is tried relative to the folder of the model file.
+// - A rotation (key type 0, w x y z) is the quaternion (cos t/2, a sin t/2) of the angle t about
+//   the unit axis a, turning as SetRotation does (about +y, +z toward +x); as a matrix for row
+//   vectors its first row is (1 - 2(y^2 + z^2), 2(xy + wz), 2(xz - wy)), its second
+//   (2(xy - wz), 1 - 2(x^2 + z^2), 2(yz + wx)), its third (2(xz + wy), 2(yz - wx), 1 - 2(x^2 +
+//   y^2)). A frame's pose at a time is scale, then rotation, then translation (its position key); a
+//   kind without keys keeps that part of the frame's FrameTransformMatrix.
 // - Animation key times are the file's key-frame units (integers); a game's time 1.0 is key 1.
 //   Between keys positions and scales are linear and rotations spherical; before the first key
 //   the first applies, after the last key the last. An animation names its frame by reference
