@@ -31,9 +31,10 @@
 //   Between keys positions and scales are linear and rotations spherical; before the first key
 //   the first applies, after the last key the last. An animation names its frame by reference
 //   (`{ FrameName }`) and its keys give the frame's whole local transform at that time.
-// - The game names model files without extension ("obj/chr/KDA"); they are stored as
-//   "<name>.x". A mesh file's first mesh is the mesh builder's; an animation file's frames and
-//   meshes are built below the game's frame and its animation sets become one animation set.
+// - The game names model files without extension ("obj/chr/KDA"); a file of exactly that name
+//   is read, else "<name>.x". A mesh file's first mesh is the mesh builder's; an animation file's
+//   frames and meshes are built below the game's frame and its animation sets become one animation
+//   set.
 // - Models whose look the game fades (swords, magic, items) give every face a material with
 //   emissive (1, 1, 1), the look the game restores; a mesh whose faces the game re-textures
 //   (the overlay layers) gives every face a texture.
