@@ -111,6 +111,9 @@ struct TexStep {
 
 inline TexStep ChunkCoordinates(float uw, float vw, float iw, float uwEnd, float vwEnd, float iwEnd,
                                 int length, const Texture& texture) {
+    // The chunk's end lies one pixel past the span and may fall just outside the triangle.
+    if (!(iw > 1e-12f)) iw = 1e-12f;
+    if (!(iwEnd > 1e-12f)) iwEnd = iw;
     float w0 = 1.0f / iw, w1 = 1.0f / iwEnd;
     float u0 = uw * w0, v0 = vw * w0, u1 = uwEnd * w1, v1 = vwEnd * w1;
     float shiftU = std::floor(u0), shiftV = std::floor(v0);
@@ -121,6 +124,9 @@ inline TexStep ChunkCoordinates(float uw, float vw, float iw, float uwEnd, float
     constexpr float kLimit = 16000.0f;
     float su = static_cast<float>(texture.width) * 65536.0f;
     float sv = static_cast<float>(texture.height) * 65536.0f;
+    if (!std::isfinite(u0) || !std::isfinite(v0) || !std::isfinite(u1) || !std::isfinite(v1)) {
+        u0 = v0 = u1 = v1 = 0;  // coordinates past float range sample one texel
+    }
     u1 = std::clamp(u1, -kLimit / texture.width, kLimit / texture.width);
     v1 = std::clamp(v1, -kLimit / texture.height, kLimit / texture.height);
     TexStep t;

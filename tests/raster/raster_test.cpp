@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -314,6 +315,50 @@ TEST(Raster, BilinearSamplingBlendsNeighbours) {
     // Pixel 1 samples u = 0.375: a quarter of the way from the black to the white texel centre.
     EXPECT_NEAR(c.At(1, 0) >> 11, 8, 1);
     EXPECT_NEAR(c.At(2, 0) >> 11, 23, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Raster, HostileVerticesDrawNothingOutsideTheTarget) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    TestTexture tex;
+    // The target is the middle of a larger buffer whose margins must stay untouched.
+    std::vector<uint16_t> buffer(32 * 32, 0xABCD);
+    raster::Target target;
+    target.color = buffer.data() + 8 * 32 + 8;
+    target.colorPitch = 64;
+    target.width = 16;
+    target.height = 16;
+    raster::Viewport viewport{0, 0, 16, 16};
+    raster::State state;
+    state.texture = &tex.view;
+    state.zTest = false;
+    const std::vector<std::vector<raster::Vertex>> cases = {
+        {{nan, 0, 0.5f, 1}, {1, 0, 0.5f, 1}, {0, 1, 0.5f, 1}},
+        {{inf, -inf, 0.5f, 1}, {1, 0, 0.5f, 1}, {0, 1, 0.5f, 1}},
+        {{-1e30f, -1e30f, 0.5f, 1}, {1e30f, -1e30f, 0.5f, 1}, {0, 1e30f, 0.5f, 1}},
+        {{-1, -1, 0.5f, -1}, {1, -1, 0.5f, -1}, {0, 1, 0.5f, -1}},
+        {{-1, -1, 0.5f, 1e-20f}, {1, -1, 0.5f, 1}, {0, 1, 0.5f, 1}},
+        {{0, 0, 0.5f, 1}, {0, 0, 0.5f, 1}, {0, 0, 0.5f, 1}},
+    };
+    for (auto tri : cases) {
+        tri[0].u = 1e20f;
+        tri[1].v = -1e20f;
+        raster::DrawTriangles(target, viewport, state, tri.data(), tri.size());
+        raster::DrawStrip(target, viewport, state, tri.data(), tri.size());
+    }
+    const uint32_t indexes[] = {0, 1, 99, 0, 1, 2};
+    raster::DrawIndexed(target, viewport, state, cases[2].data(), 3, indexes, 6);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            bool inside = x >= 8 && x < 24 && y >= 8 && y < 24;
+            if (inside) continue;
+            ASSERT_EQ(buffer[y * 32 + x], 0xABCD) << x << "," << y;
+        }
+    }
 }
 
 }  // namespace
