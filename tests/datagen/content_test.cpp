@@ -192,7 +192,11 @@ TEST_F(GeneratedContent, SoundEffectsStartQuicklyAndEndWithoutAClick) {
         "piko",    "shout",   "lost",  "warp", "bird",   "boss",   "heart"};
     for (const char* name : names) {
         std::string path = std::string("wave/") + name + ".wav";
-        Wave w = ReadWave(Read(path));
+        Bytes bytes = Read(path);
+        Wave w = ReadWave(bytes);
+        EXPECT_TRUE(w.rate == 22050 || w.rate == 44100) << path;
+        EXPECT_EQ(bytes[22] | (bytes[23] << 8), 1) << path << " is not mono";
+        EXPECT_EQ(bytes[34] | (bytes[35] << 8), 16) << path << " is not 16-bit";
         ASSERT_GT(w.samples.size(), w.rate / 50) << path;
         int peak = 0;
         for (int16_t s : w.samples)

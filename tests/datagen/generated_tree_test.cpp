@@ -116,12 +116,15 @@ const Damage kDamages[] = {
     {"picture of the wrong width", "pic/words", Poke<18, 100>},
     {"picture of the wrong height", "pic/title_word", Poke<22, 41>},
     {"16-bit picture", "pic/thanks2", Poke<28, 16>},
-    {"texture key colour moved", "pic/faceicon", Poke<54 + 127 * 128 * 3, 0, 0, 0>},
     {"shadow corner not white", "pic/shadow", Poke<54 + 63 * 64 * 3, 0, 0, 0>},
-    {"stereo wave", "wave/cursor.wav", Poke<22, 2>},
-    {"8-bit wave", "wave/cursor.wav", Poke<34, 8>},
+    {"wave channels disagree with its block size", "wave/cursor.wav", Poke<22, 2>},
+    {"wave bits disagree with its block size", "wave/cursor.wav", Poke<34, 8>},
     {"wave fmt chunk too big", "wave/bird.wav", Poke<16, 40>},
     {"format 0 music", "midi/event1.mid", Poke<9, 0>},
+    {"compressed wave", "wave/step.wav", Poke<20, 2>},
+    {"blank digit column lit", "pic/figure",
+     Poke<54 + (32 / 2 - 1) * 256 * 3 + 2 * 3, 255, 255, 255>},
+    {"texture of 100 pixels", "pic/attack", Poke<18, 100>},
 };
 
 TEST(GeneratedTree, VerifyFailsOnEachDamage) {

@@ -128,28 +128,36 @@ FileCheck BmpCheck(int width, int height) {
     };
 }
 
-FileCheck BmpPixelCheck(int width, int height, int x, int y, Rgb colour) {
-    FileCheck size = BmpCheck(width, height);
-    return [=](const Bytes& b) {
-        std::string problem = size(b);
+FileCheck TextureCheck() {
+    return [](const Bytes& b) {
+        BmpLayout layout;
+        std::string problem = ReadBmpLayout(b, layout);
         if (!problem.empty()) return problem;
+        if (!IsPowerOfTwo(static_cast<int>(layout.width)) ||
+            !IsPowerOfTwo(static_cast<int>(layout.height)) || layout.width > 256 ||
+            layout.height > 256)
+            return std::string("texture size is not a power of two up to 256");
+        return std::string();
+    };
+}
+
+FileCheck TexelCheck(float u, float v, Rgb colour) {
+    FileCheck texture = TextureCheck();
+    return [=](const Bytes& b) {
+        std::string problem = texture(b);
+        if (!problem.empty()) return problem;
+        BmpLayout layout;
+        ReadBmpLayout(b, layout);
+        auto x = static_cast<int>(u * static_cast<float>(layout.width));
+        auto y = static_cast<int>(v * static_cast<float>(layout.height));
         Rgb found;
         ReadBmpPixel(b, x, y, found);
         if (found == colour) return std::string();
         std::ostringstream s;
-        s << "pixel (" << x << ", " << y << ") is " << int{found.r} << "," << int{found.g} << ","
+        s << "texel (" << u << ", " << v << ") is " << int{found.r} << "," << int{found.g} << ","
           << int{found.b} << " instead of " << int{colour.r} << "," << int{colour.g} << ","
           << int{colour.b};
         return s.str();
-    };
-}
-
-FileCheck TextureCheck(int width, int height) {
-    FileCheck size = BmpCheck(width, height);
-    return [=](const Bytes& b) {
-        if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height) || width > 256 || height > 256)
-            return std::string("texture size is not a power of two up to 256");
-        return size(b);
     };
 }
 
@@ -159,23 +167,26 @@ FileCheck WaveCheck() {
             return "not a RIFF WAVE file";
         if (GetLE32(b, 4) + 8 != b.size()) return "RIFF size is not the file size";
         bool haveFormat = false;
+        uint32_t blockAlign = 1;
         for (size_t at = 12; at + 8 <= b.size();) {
             uint32_t size = GetLE32(b, at + 4);
             size_t body = at + 8;
             if (body + size > b.size()) return "chunk runs past the end";
             if (HasTag(b, at, "fmt ")) {
                 if (size < 16 || size > 18) return "fmt chunk is not 16 to 18 bytes";
-                if (GetLE16(b, body) != 1 || GetLE16(b, body + 2) != 1 ||
-                    GetLE16(b, body + 14) != 16)
-                    return "not 16-bit mono PCM";
-                uint32_t rate = GetLE32(b, body + 4);
-                if (rate != 22050 && rate != 44100) return "sample rate is not 22,050 or 44,100 Hz";
-                if (GetLE16(b, body + 12) != 2 || GetLE32(b, body + 8) != rate * 2)
-                    return "block align or byte rate wrong";
+                uint32_t channels = GetLE16(b, body + 2), rate = GetLE32(b, body + 4);
+                uint32_t align = GetLE16(b, body + 12), bits = GetLE16(b, body + 14);
+                if (GetLE16(b, body) != 1) return "not PCM";
+                if (channels < 1 || channels > 2 || (bits != 8 && bits != 16))
+                    return "neither 8 nor 16 bits, mono or stereo";
+                if (rate < 100 || rate > 200000) return "sample rate out of range";
+                if (align != channels * bits / 8) return "block size does not match the format";
+                blockAlign = align;
                 haveFormat = true;
             } else if (HasTag(b, at, "data")) {
                 if (!haveFormat) return "data chunk before the fmt chunk";
-                if (size == 0 || size % 2 != 0) return "data chunk empty or odd";
+                if (size == 0 || size % blockAlign != 0)
+                    return "data chunk empty or not whole frames";
                 return "";
             }
             at = body + size + (size & 1);

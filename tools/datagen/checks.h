@@ -10,11 +10,14 @@ namespace datagen {
 
 // An 8-bit or 24-bit bitmap of exactly this size whose header sizes match its length.
 FileCheck BmpCheck(int width, int height);
-// As BmpCheck, and the upright picture's pixel (x, y) has this colour.
-FileCheck BmpPixelCheck(int width, int height, int x, int y, Rgb colour);
-// A power-of-two bitmap no larger than 256 x 256, as texture surfaces want.
-FileCheck TextureCheck(int width, int height);
-// RIFF WAVE, fmt chunk of at most 18 bytes before a non-empty data chunk, 16-bit mono PCM.
+// An 8-bit or 24-bit bitmap of power-of-two sides up to 256, as texture surfaces want; no size
+// is prescribed, since texture coordinates fix layouts, not sizes.
+FileCheck TextureCheck();
+// As TextureCheck, and the texel at texture coordinates (u, v) of the upright picture has this
+// colour.
+FileCheck TexelCheck(float u, float v, Rgb colour);
+// RIFF WAVE with an fmt chunk of at most 18 bytes before a non-empty data chunk, in a PCM format
+// the sound buffers play: 8 or 16 bits, mono or stereo, a consistent block size.
 FileCheck WaveCheck();
 // Standard MIDI file of format 1 whose tracks parse, with tempo and time signature in track 0.
 FileCheck MidiCheck();

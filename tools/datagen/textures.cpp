@@ -677,22 +677,12 @@ void WriteTextures(const Tree& tree) {
 void ExpectTextures(Expectations& e) {
     for (const Texture& t : kTextures) {
         std::string name = t.name;
-        FileCheck size = TextureCheck(t.width, t.height);
-        FileCheck corner;
-        if (name == "faceicon" || name == "faceicon2")
-            corner = BmpPixelCheck(t.width, t.height, 0, 0, kKey);
-        else if (name == "shadow")
-            corner = BmpPixelCheck(t.width, t.height, 0, 0, kWhite);
+        if (name == "shadow")  // the fade quad samples texel (0, 0)
+            e.File(PathOf(t), TexelCheck(0, 0, kWhite));
         else if (name == "figure")  // a blank digit samples u 0.01
-            corner = BmpPixelCheck(t.width, t.height, 2, t.height / 2, Rgb{});
-        if (!corner) {
-            e.File(PathOf(t), size);
-            continue;
-        }
-        e.File(PathOf(t), [size, corner](const Bytes& b) {
-            std::string problem = size(b);
-            return problem.empty() ? corner(b) : problem;
-        });
+            e.File(PathOf(t), TexelCheck(0.01f, 0.5f, Rgb{}));
+        else
+            e.File(PathOf(t), TextureCheck());
     }
 }
 
