@@ -1,0 +1,94 @@
+// Swords, magic, items, markers, stars and the compass: one mesh each, a material on every face,
+// white emissive materials on the models the pickups fade, blades as long as the sword table says.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "models/catalogue.h"
+#include "models/model_checks.h"
+#include "models/props.h"
+#include "sword_table.h"
+#include "xfile/xfile.h"
+
+namespace {
+
+using namespace models;
+
+xfile::Mesh ReadMesh(const xfile::File& built) {
+    xfile::File file;
+    EXPECT_EQ(xfile::Read(xfile::Write(built), file), xfile::ReadResult::kOk);
+    EXPECT_EQ(file.meshes.size(), 1u);
+    return file.meshes.empty() ? xfile::Mesh{} : file.meshes[0];
+}
+
+void ExpectFadeable(const xfile::Mesh& mesh, const std::string& what) {
+    ASSERT_EQ(mesh.faceMaterials.size(), mesh.faces.size()) << what;
+    for (const xfile::Material& m : mesh.materials) {
+        EXPECT_EQ(m.emissive.r, 1.0f) << what;
+        EXPECT_EQ(m.emissive.g, 1.0f) << what;
+        EXPECT_EQ(m.emissive.b, 1.0f) << what;
+        EXPECT_FALSE(m.textureFile.empty()) << what;
+    }
+}
+
+TEST(Props, SwordBladesEndAtTheTableLength) {
+    for (int i = 0; i < datagen::kSwordCount; ++i) {
+        const datagen::SwordRecord& s = datagen::kSwords[i];
+        xfile::Mesh mesh = ReadMesh(BuildSword(i, s.bladeLength, s.element));
+        float tip = 0, back = 0;
+        for (const xfile::Vector3& v : mesh.vertices) {
+            tip = std::min(tip, v.z);
+            back = std::max(back, v.z);
+        }
+        EXPECT_NEAR(tip, -s.bladeLength, 1e-4f) << "sword " << i;
+        EXPECT_GT(back, 0.1f) << "sword " << i << " has its grip behind the hand";
+        ExpectFadeable(mesh, "sword " + std::to_string(i));
+    }
+}
+
+TEST(Props, MagicAndItemsCanFade) {
+    for (int n = 1; n <= 12; ++n)
+        ExpectFadeable(ReadMesh(BuildMagic(n)), "magic " + std::to_string(n));
+    for (int i = 0; i < 13; ++i)
+        ExpectFadeable(ReadMesh(BuildItem(i)), "item " + std::to_string(i));
+}
+
+TEST(Props, MarkersAreSmallAndFaceUp) {
+    for (const xfile::File& f : {BuildHeroMarker(), BuildEnemyMarker()}) {
+        xfile::Mesh mesh = ReadMesh(f);
+        for (const xfile::Vector3& v : mesh.vertices) {
+            EXPECT_LT(std::fabs(v.x), 0.02f);
+            EXPECT_LT(std::fabs(v.z), 0.02f);
+        }
+        for (const xfile::Vector3& n : mesh.normals)
+            EXPECT_GT(n.y, 0.99f);
+    }
+    // The hero's arrow points where the player faces: its local -z.
+    float front = 0;
+    for (const xfile::Vector3& v : ReadMesh(BuildHeroMarker()).vertices)
+        front = std::min(front, v.z);
+    EXPECT_LT(front, -0.01f);
+}
+
+TEST(Catalogue, EveryFileTheGameLoadsIsThereOnceAndPassesItsCheck) {
+    std::map<std::string, int> paths;
+    for (const ModelFile& m : AllModelFiles()) {
+        ++paths[m.path];
+        if (m.kind == kModelMap) continue;  // the rooms have their own test
+        std::string text = xfile::Write(m.build());
+        EXPECT_EQ(CheckModelText(m.path, text), "") << m.path;
+        EXPECT_EQ(text, xfile::Write(m.build())) << m.path << " is not deterministic";
+    }
+    for (const auto& [path, count] : paths)
+        EXPECT_EQ(count, 1) << path;
+    for (const char* path :
+         {"obj/map/compass", "obj/chr/Icon_hero", "obj/chr/Icon_enemy", "obj/etc/Star",
+          "obj/etc/star_R", "obj/etc/star_L", "obj/sword/sword_21", "obj/skill/skill12",
+          "obj/item/diary_b", "obj/chr/prince4", "obj/map/p", "obj/map/p_j", "obj/map/06/81_n",
+          "obj/map/06/01_n"})
+        EXPECT_EQ(paths.count(path), 1u) << path;
+    EXPECT_EQ(paths.count("obj/map/06/79"), 0u);
+    EXPECT_EQ(paths.count("obj/map/06/26_n"), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// What --verify checks in a model file: it parses; a mesh file has faces, each with a material;
+// an animation set has the named frames and meshes the game looks up and keys at both ends of
+// every range the game plays; the actor collision layer of a room passes the walk check.
+#include <string>
+#include <string_view>
+
+#include "xfile/xfile.h"
+
+namespace models {
+
+// "" when the file at `path` (its game path, e.g. "obj/map/06/26_j") is fine.
+std::string CheckModelText(const std::string& path, std::string_view text);
+std::string CheckModel(const std::string& path, const xfile::File& file);
+
+}  // namespace models

@@ -1,0 +1,385 @@
+#include "models/rooms.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "models/geometry.h"
+#include "models/textures.h"
+
+namespace models {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+struct Style {
+    Colour floor, wall, trim, pillar, radarFloor, radarWall;
+};
+
+Style StyleOf(const RoomDesign& room) {
+    switch (room.area) {
+        case kAreaB:
+            return {{0.85f, 0.9f, 1.0f}, {0.8f, 0.85f, 1.0f}, {0.45f, 0.5f, 0.8f},
+                    {0.9f, 0.92f, 1.0f}, {0.2f, 0.3f, 0.6f},  {0.6f, 0.8f, 1.0f}};
+        case kAreaC:
+            return {{0.95f, 0.85f, 0.85f}, {0.9f, 0.8f, 0.9f},   {0.55f, 0.25f, 0.3f},
+                    {0.85f, 0.7f, 0.75f},  {0.45f, 0.15f, 0.2f}, {1.0f, 0.6f, 0.5f}};
+        default:
+            return {{1.0f, 1.0f, 0.95f}, {1.0f, 0.97f, 0.92f}, {0.55f, 0.45f, 0.35f},
+                    {1.0f, 0.98f, 0.9f}, {0.25f, 0.4f, 0.25f}, {0.8f, 1.0f, 0.7f}};
+    }
+}
+
+// Grid lines of the floor: every 2.5 units, plus the bends of the ramps of rooms 63 and 65.
+std::vector<float> GridLines(int room, bool alongX) {
+    std::set<float> lines;
+    for (int i = 0; i <= kFloorTiles; ++i)
+        lines.insert(-kRoomHalf + kTileSize * static_cast<float>(i));
+    if (alongX && room == 63) lines.insert({-4.0f, 12.0f});
+    if (alongX && room == 65) lines.insert({4.0f, -12.0f});
+    return {lines.begin(), lines.end()};
+}
+
+Vector3 At(int room, float x, float z, float lift = 0) {
+    return {x, FloorHeight(room, x, z) + lift, z};
+}
+
+// Floor tiles over the room; `every` merges tiles for the coarse layers.
+void AddFloor(MeshBuilder& mb, const RoomDesign& room, const Paint& flat, const Paint& slope,
+              size_t every = 1, float scale = 1, float lift = 0) {
+    std::vector<float> xs = GridLines(room.room, true), zs = GridLines(room.room, false);
+    auto thin = [every](const std::vector<float>& lines) {
+        std::vector<float> out;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (i % every == 0 || i + 1 == lines.size()) out.push_back(lines[i]);
+        return out;
+    };
+    xs = thin(xs);
+    zs = thin(zs);
+    for (size_t i = 0; i + 1 < xs.size(); ++i)
+        for (size_t j = 0; j + 1 < zs.size(); ++j) {
+            float x0 = xs[i], x1 = xs[i + 1], z0 = zs[j], z1 = zs[j + 1];
+            Vector3 a = At(room.room, x0, z0, lift), b = At(room.room, x0, z1, lift);
+            Vector3 c = At(room.room, x1, z1, lift), d = At(room.room, x1, z0, lift);
+            bool level = a.y == b.y && b.y == c.y && c.y == d.y;
+            mb.QuadFacing(a * scale, b * scale, c * scale, d * scale, {0, 1, 0},
+                          level ? flat : slope);
+        }
+}
+
+// The open spans of one side of the room, from -15 to 15 along the edge, with the passages cut out.
+std::vector<std::pair<float, float>> WallSpans(const RoomDesign& room, Side side) {
+    std::vector<std::pair<float, float>> gaps;
+    for (const Passage& p : room.passages)
+        if (p.side == side)
+            gaps.push_back({p.offset - kPassageHalfWidth, p.offset + kPassageHalfWidth});
+    std::sort(gaps.begin(), gaps.end());
+    std::vector<std::pair<float, float>> spans;
+    float from = -kRoomHalf;
+    for (const auto& g : gaps) {
+        if (g.first > from) spans.push_back({from, g.first});
+        from = std::max(from, g.second);
+    }
+    if (from < kRoomHalf) spans.push_back({from, kRoomHalf});
+    return spans;
+}
+
+// The point of the side at position t along it (x for the z sides, z for the x sides).
+Vector3 EdgeAt(Side side, float t, float y, float out = 0) {
+    float e = kRoomHalf + out;
+    switch (side) {
+        case kSidePlusX:
+            return {e, y, t};
+        case kSideMinusX:
+            return {-e, y, t};
+        case kSidePlusZ:
+            return {t, y, e};
+        case kSideMinusZ:
+            return {t, y, -e};
+    }
+    return {0, y, 0};
+}
+
+// The lowest and highest floor along a stretch of a side.
+std::pair<float, float> FloorRange(int room, Side side, float t0, float t1) {
+    float lo = 1e9f, hi = -1e9f;
+    for (int i = 0; i <= 24; ++i) {
+        float t = t0 + (t1 - t0) * static_cast<float>(i) / 24.0f;
+        Vector3 p = EdgeAt(side, t, 0);
+        float h = FloorHeight(room, p.x, p.z);
+        lo = std::min(lo, h);
+        hi = std::max(hi, h);
+    }
+    return {lo, hi};
+}
+
+// A vertical quad from (t0 .. t1) along a side, facing into the room: clockwise as seen from
+// the inside.
+void AddSideQuad(MeshBuilder& mb, Side side, float t0, float t1, float y0, float y1, float out,
+                 const Paint& paint, float scale = 1) {
+    Vector3 a = EdgeAt(side, t0, y0, out), b = EdgeAt(side, t0, y1, out);
+    Vector3 c = EdgeAt(side, t1, y1, out), d = EdgeAt(side, t1, y0, out);
+    Vector3 inward = EdgeAt(side, 0, 0, -1) - EdgeAt(side, 0, 0, 0);
+    mb.QuadFacing(a * scale, b * scale, c * scale, d * scale, inward, paint);
+}
+
+// Splits [a, b] into pieces of about `size`.
+std::vector<float> Split(float a, float b, float size) {
+    int n = std::max(1, static_cast<int>(std::ceil((b - a) / size - 0.01f)));
+    std::vector<float> out;
+    for (int i = 0; i <= n; ++i)
+        out.push_back(a + (b - a) * static_cast<float>(i) / static_cast<float>(n));
+    return out;
+}
+
+void AddPerimeter(MeshBuilder& mb, const RoomDesign& room, float above, const Paint& paint,
+                  float tile = 0) {
+    for (Side side : kSides)
+        for (const auto& span : WallSpans(room, side)) {
+            auto [lo, hi] = FloorRange(room.room, side, span.first, span.second);
+            float y0 = lo - 1.0f, y1 = hi + above;
+            if (tile <= 0) {
+                AddSideQuad(mb, side, span.first, span.second, y0, y1, 0, paint);
+                continue;
+            }
+            std::vector<float> ts = Split(span.first, span.second, tile);
+            std::vector<float> ys = Split(y0, y1, tile);
+            for (size_t i = 0; i + 1 < ts.size(); ++i)
+                for (size_t j = 0; j + 1 < ys.size(); ++j)
+                    AddSideQuad(mb, side, ts[i], ts[i + 1], ys[j], ys[j + 1], 0, paint);
+        }
+}
+
+// The outward walls of a pillar (no top: the pillars reach above any actor).
+void AddPillarWalls(MeshBuilder& mb, const RoomDesign& room, const Pillar& p, float above,
+                    const Paint& paint) {
+    float x0 = p.x - p.half, x1 = p.x + p.half, z0 = p.z - p.half, z1 = p.z + p.half;
+    float lo = 1e9f, hi = -1e9f;
+    for (float x : {x0, x1})
+        for (float z : {z0, z1}) {
+            lo = std::min(lo, FloorHeight(room.room, x, z));
+            hi = std::max(hi, FloorHeight(room.room, x, z));
+        }
+    float y0 = lo - 1.0f, y1 = hi + above;
+    mb.Quad({x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, paint);  // -z
+    mb.Quad({x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {x0, y0, z1}, paint);  // +z
+    mb.Quad({x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z0}, paint);  // -x
+    mb.Quad({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, paint);  // +x
+}
+
+// The floor beyond an open passage, from the edge out to `length`.
+void AddCorridorFloor(MeshBuilder& mb, const Passage& p, float length, const Paint& paint) {
+    float t0 = p.offset - kPassageHalfWidth, t1 = p.offset + kPassageHalfWidth;
+    Vector3 a = EdgeAt(p.side, t0, p.height, 0), b = EdgeAt(p.side, t0, p.height, length);
+    Vector3 c = EdgeAt(p.side, t1, p.height, length), d = EdgeAt(p.side, t1, p.height, 0);
+    mb.QuadFacing(a, b, c, d, {0, 1, 0}, paint);
+}
+
+// The two side walls of the stub beyond a passage, facing into it, and its far end facing back.
+void AddCorridorWalls(MeshBuilder& mb, const Passage& p, float length, float above,
+                      const Paint& paint, bool endCap) {
+    float t0 = p.offset - kPassageHalfWidth, t1 = p.offset + kPassageHalfWidth;
+    float y0 = p.height - 1.0f, y1 = p.height + above;
+    auto wall = [&](Vector3 a, Vector3 b, Vector3 inside) {
+        // A vertical quad from a to b; choose the winding that faces `inside`.
+        Vector3 a1{a.x, y1, a.z}, b1{b.x, y1, b.z}, a0{a.x, y0, a.z}, b0{b.x, y0, b.z};
+        Vector3 mid = (a0 + b1) * 0.5f;
+        Vector3 towards = inside - mid;
+        towards.y = 0;
+        mb.QuadFacing(a0, a1, b1, b0, towards, paint);
+    };
+    Vector3 centre = EdgeAt(p.side, p.offset, p.height, length * 0.5f);
+    wall(EdgeAt(p.side, t0, 0, 0), EdgeAt(p.side, t0, 0, length), centre);
+    wall(EdgeAt(p.side, t1, 0, 0), EdgeAt(p.side, t1, 0, length), centre);
+    if (endCap) wall(EdgeAt(p.side, t0, 0, length), EdgeAt(p.side, t1, 0, length), centre);
+}
+
+xfile::Mesh BuildBase(const RoomDesign& room) {
+    Style s = StyleOf(room);
+    int area = static_cast<int>(room.area);
+    MeshBuilder mb("map_" + room.baseName.substr(room.baseName.rfind('/') + 1));
+    Paint floor{s.floor, kTexFloor[area]};
+    Paint stairs{s.floor, kTexStairs};
+    Paint wall{s.wall, kTexWall[area]};
+    Paint trim{s.trim};
+    Paint pillar{s.pillar, kTexPillar};
+    AddFloor(mb, room, floor, stairs);
+    float wallTop = room.tower ? 8.0f : 7.5f;
+    AddPerimeter(mb, room, wallTop, wall, kTileSize);
+    // A coping along the top of every wall.
+    for (Side side : kSides)
+        for (const auto& span : WallSpans(room, side)) {
+            auto [lo, hi] = FloorRange(room.room, side, span.first, span.second);
+            AddSideQuad(mb, side, span.first, span.second, hi + wallTop - 0.6f, hi + wallTop,
+                        -0.05f, trim);
+        }
+    for (const Pillar& p : room.pillars) {
+        float h = FloorHeight(room.room, p.x, p.z);
+        mb.Box({p.x - p.half, h - 1.0f, p.z - p.half}, {p.x + p.half, h + wallTop, p.z + p.half},
+               pillar);
+        float f = p.half + 0.25f;
+        mb.Box({p.x - f, h, p.z - f}, {p.x + f, h + 0.5f, p.z + f}, trim);
+    }
+    for (const Passage& p : room.passages) {
+        // The stub of passage beyond the opening, its posts and lintel.
+        AddCorridorFloor(mb, p, 8.0f, floor);
+        AddCorridorWalls(mb, p, 8.0f, 5.0f, wall, false);
+        Paint gate{Scale(s.trim, 0.35f)};
+        AddCorridorWalls(mb, p, 8.0f, 5.0f, gate, true);
+        for (float t : {p.offset - kPassageHalfWidth, p.offset + kPassageHalfWidth}) {
+            Vector3 c = EdgeAt(p.side, t, p.height, 0);
+            mb.Box({c.x - 0.5f, p.height - 0.5f, c.z - 0.5f},
+                   {c.x + 0.5f, p.height + 5.0f, c.z + 0.5f}, trim);
+        }
+        Vector3 a = EdgeAt(p.side, p.offset - kPassageHalfWidth - 0.5f, p.height + 4.3f, -0.5f);
+        Vector3 b = EdgeAt(p.side, p.offset + kPassageHalfWidth + 0.5f, p.height + 5.0f, 0.5f);
+        mb.Box({std::min(a.x, b.x), a.y, std::min(a.z, b.z)},
+               {std::max(a.x, b.x), b.y, std::max(a.z, b.z)}, trim, true);
+    }
+    return mb.Take();
+}
+
+xfile::Mesh BuildRadar(const RoomDesign& room) {
+    Style s = StyleOf(room);
+    MeshBuilder mb("radar");
+    Paint floor{s.radarFloor, "", 1, false};
+    Paint wall{s.radarWall, "", 1, false};
+    AddFloor(mb, room, floor, floor, 2, kRadarScale);
+    for (Side side : kSides)
+        for (const auto& span : WallSpans(room, side)) {
+            auto [lo, hi] = FloorRange(room.room, side, span.first, span.second);
+            AddSideQuad(mb, side, span.first, span.second, lo, hi + 1.5f, 0, wall, kRadarScale);
+        }
+    for (const Pillar& p : room.pillars) {
+        float h = FloorHeight(room.room, p.x, p.z);
+        mb.Box(Vector3{p.x - p.half, h, p.z - p.half} * kRadarScale,
+               Vector3{p.x + p.half, h + 1.5f, p.z + p.half} * kRadarScale, wall);
+    }
+    return mb.Take();
+}
+
+// Floors and walls for the actors: the room's floor, the floor beyond each open passage for the
+// walk through the exit, the walls of every side but the openings, and the pillars.
+xfile::Mesh BuildActorCollision(const RoomDesign& room) {
+    MeshBuilder mb("collision_j");
+    Paint p{};
+    AddFloor(mb, room, p, p);
+    for (const Passage& ps : room.passages)
+        AddCorridorFloor(mb, ps, kWalkThroughLength, p);
+    AddPerimeter(mb, room, kActorWallHeight, p);
+    for (const Pillar& pl : room.pillars)
+        AddPillarWalls(mb, room, pl, kActorWallHeight, p);
+    return mb.Take();
+}
+
+// The camera's set: the same floors with a short stub beyond each passage, walls that reach
+// well above the camera's height, and the stubs walled so that the camera stays inside them.
+xfile::Mesh BuildCameraCollision(const RoomDesign& room) {
+    MeshBuilder mb("collision_c");
+    Paint p{};
+    AddFloor(mb, room, p, p);
+    for (const Passage& ps : room.passages) {
+        AddCorridorFloor(mb, ps, 8.0f, p);
+        AddCorridorWalls(mb, ps, 8.0f, kCameraWallHeight, p, true);
+    }
+    AddPerimeter(mb, room, kCameraWallHeight, p);
+    for (const Pillar& pl : room.pillars)
+        AddPillarWalls(mb, room, pl, kCameraWallHeight, p);
+    return mb.Take();
+}
+
+void AddDisc(MeshBuilder& mb, Vector3 centre, float radius, const Paint& paint, int segments = 16) {
+    for (int i = 0; i < segments; ++i) {
+        float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
+        Vector3 p0 = centre + Vector3{radius * std::cos(a1), 0, radius * std::sin(a1)};
+        Vector3 p1 = centre + Vector3{radius * std::cos(a0), 0, radius * std::sin(a0)};
+        mb.TriangleFacing(centre, p0, p1, {0, 1, 0}, paint);
+    }
+}
+
+// First lightmap layer: a soft pool of light at its frame's origin. The game hangs this layer
+// under the player's shadow while it draws, so the pool lies at the player's feet.
+xfile::Mesh BuildLightM(const RoomDesign& room) {
+    MeshBuilder mb("light_m");
+    AddDisc(mb, {0, 0.03f, 0}, 2.4f, Paint{{1.0f, 0.9f, 0.7f}, "", 0.22f, false}, 20);
+    AddDisc(mb, {0, 0.04f, 0}, 1.2f, Paint{{1.0f, 0.95f, 0.8f}, "", 0.18f, false}, 20);
+    return mb.Take();
+}
+
+// Second lightmap layer: light falling in through each opening and a pool under the centre.
+xfile::Mesh BuildLightA(const RoomDesign& room) {
+    MeshBuilder mb("light_a");
+    Style s = StyleOf(room);
+    Paint glow{Mix(s.radarWall, Colour{1, 1, 1}, 0.6f), "", 0.2f, false};
+    AddDisc(mb, At(room.room, 0, 0, 0.02f), 4.5f, glow, 24);
+    for (const Passage& p : room.passages) {
+        float t0 = p.offset - kPassageHalfWidth, t1 = p.offset + kPassageHalfWidth;
+        Vector3 a = EdgeAt(p.side, t0, p.height + 0.02f, 0),
+                b = EdgeAt(p.side, t0, p.height + 0.02f, -4);
+        Vector3 c = EdgeAt(p.side, t1, p.height + 0.02f, -4),
+                d = EdgeAt(p.side, t1, p.height + 0.02f, 0);
+        mb.QuadFacing(a, b, c, d, {0, 1, 0}, glow);
+    }
+    return mb.Take();
+}
+
+// The overlay: an emblem on the floor and a banner on every wall, black being transparent.
+xfile::Mesh BuildOverlay(const RoomDesign& room) {
+    MeshBuilder mb("overlay");
+    Paint emblem{{1, 1, 1}, kTexEmblem, 1, false};
+    Paint banner{{1, 1, 1}, kTexBanner, 1, false};
+    float h = FloorHeight(room.room, 0, 0) + 0.05f;
+    mb.Quad({-4, h, -4}, {-4, h, 4}, {4, h, 4}, {4, h, -4}, emblem);
+    for (Side side : kSides) {
+        // Beside the opening when the side has one.
+        float t = FindPassage(room, side, false) || FindPassage(room, side, true) ? 8.5f : 0.0f;
+        auto [lo, hi] = FloorRange(room.room, side, t - 2, t + 2);
+        AddSideQuad(mb, side, t - 2, t + 2, hi + 1.5f, hi + 6.0f, -0.08f, banner);
+    }
+    return mb.Take();
+}
+
+}  // namespace
+
+const char* LayerSuffix(Layer layer) {
+    static const char* const kSuffixes[] = {"", "_v", "_j", "_c", "_m", "_a", "_n"};
+    return kSuffixes[layer];
+}
+
+std::vector<Layer> LayersOf(const RoomDesign& room) {
+    std::vector<Layer> layers = {kLayerBase,   kLayerRadar,  kLayerActors,
+                                 kLayerCamera, kLayerLightM, kLayerLightA};
+    const auto& overlays = OverlayRooms();
+    if (std::find(overlays.begin(), overlays.end(), room.room) != overlays.end())
+        layers.push_back(kLayerOverlay);
+    return layers;
+}
+
+xfile::Mesh BuildLayerMesh(const RoomDesign& room, Layer layer) {
+    switch (layer) {
+        case kLayerBase:
+            return BuildBase(room);
+        case kLayerRadar:
+            return BuildRadar(room);
+        case kLayerActors:
+            return BuildActorCollision(room);
+        case kLayerCamera:
+            return BuildCameraCollision(room);
+        case kLayerLightM:
+            return BuildLightM(room);
+        case kLayerLightA:
+            return BuildLightA(room);
+        case kLayerOverlay:
+            return BuildOverlay(room);
+    }
+    return {};
+}
+
+xfile::File BuildLayer(const RoomDesign& room, Layer layer) {
+    xfile::File file;
+    file.meshes.push_back(BuildLayerMesh(room, layer));
+    return file;
+}
+
+}  // namespace models
