@@ -49,7 +49,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 (cd "$work/game" && SDL_AUDIODRIVER=dummy exec "$game") >"$work/game.log" 2>&1 &
 game_pid=$!
 
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Lets Play Game!$' 2>/dev/null | head -n1)
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Lets Play Game!$' 2>/dev/null | head -n1)
 if [ -z "$window" ]; then
     echo "FAIL: the game's window did not appear"
     cat "$work/game.log"
@@ -57,17 +57,18 @@ if [ -z "$window" ]; then
 fi
 echo "window $window is open: $(xdotool getwindowname "$window")"
 
-# Give the game a moment in its loop, then press Escape into its window.
-sleep 1
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool key --clearmodifiers Escape
-
-for _ in $(seq 150); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
+# Press Escape into the window until the game ends: on a busy machine the window may not have
+# the keyboard focus yet when the first key arrives.
+for _ in $(seq 30); do
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key --clearmodifiers Escape 2>/dev/null || true
+    for _ in $(seq 10); do
+        kill -0 "$game_pid" 2>/dev/null || break 2
+        sleep 0.1
+    done
 done
 if kill -0 "$game_pid" 2>/dev/null; then
-    echo "FAIL: the game is still running after Escape"
+    echo "FAIL: the game is still running after 30 s of Escape presses"
     cat "$work/game.log"
     exit 1
 fi

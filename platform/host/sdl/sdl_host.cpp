@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -14,11 +15,15 @@
 namespace host {
 namespace {
 
-// The abstract socket address that marks a running instance of `name` for this user.
+// The abstract socket address that marks a running instance of `name` for this user on this
+// display: like a window, an instance is seen only from the desktop it runs on.
 sockaddr_un InstanceAddress(const std::string& name, socklen_t& length) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::string id = "tollan-instance-" + std::to_string(::getuid()) + "-" + name;
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    if (!display || !*display) display = std::getenv("DISPLAY");
+    std::string id = "tollan-instance-" + std::to_string(::getuid()) + "-" +
+                     (display ? display : "") + "-" + name;
     if (id.size() > sizeof(address.sun_path) - 2) id.resize(sizeof(address.sun_path) - 2);
     std::memcpy(address.sun_path + 1, id.data(), id.size());
     length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + id.size());
