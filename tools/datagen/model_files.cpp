@@ -52,7 +52,7 @@ void ExpectModels(Expectations& e) {
                                "obj/skill", "obj/item", "obj/tex"})
         e.Folder(folder);
     for (const models::TexturePicture& t : models::AllTextures())
-        e.File(t.path, TextureCheck(t.width, t.height));
+        e.File(t.path, TextureCheck());
     for (const models::ModelFile& m : models::AllModelFiles()) {
         std::string path = m.path;
         e.File(path, [path](const Bytes& bytes) { return CheckCached(path, bytes); });
