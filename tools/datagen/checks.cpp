@@ -141,14 +141,6 @@ FileCheck TextureCheck() {
     };
 }
 
-FileCheck TextureCheck(int width, int height) {
-    FileCheck texture = TextureCheck(), size = BmpCheck(width, height);
-    return [=](const Bytes& b) {
-        std::string problem = texture(b);
-        return problem.empty() ? size(b) : problem;
-    };
-}
-
 FileCheck TexelCheck(float u, float v, Rgb colour) {
     FileCheck texture = TextureCheck();
     return [=](const Bytes& b) {

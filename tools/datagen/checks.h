@@ -13,8 +13,6 @@ FileCheck BmpCheck(int width, int height);
 // An 8-bit or 24-bit bitmap of power-of-two sides up to 256, as texture surfaces want; no size
 // is prescribed, since texture coordinates fix layouts, not sizes.
 FileCheck TextureCheck();
-// As TextureCheck, of exactly this size (for textures whose size the models rely on).
-FileCheck TextureCheck(int width, int height);
 // As TextureCheck, and the texel at texture coordinates (u, v) of the upright picture has this
 // colour.
 FileCheck TexelCheck(float u, float v, Rgb colour);
