@@ -253,6 +253,10 @@ private:
             srcPixels = snapshot.data();
         }
         RECT clip = Clipped(dest, width_, height_);
+        if (srcW == destW && srcH == destH && !keyed) {
+            CopyUnscaled(clip, dest, src, srcPixels, from);
+            return DD_OK;
+        }
         const uint64_t stepX = (static_cast<uint64_t>(srcW) << 32) / static_cast<uint64_t>(destW);
         for (int y = clip.top; y < clip.bottom; ++y) {
             int sy = from.top + static_cast<int>(static_cast<int64_t>(y - dest.top) * srcH / destH);
@@ -269,6 +273,22 @@ private:
             }
         }
         return DD_OK;
+    }
+
+    // Rows copied whole: the present and every other 1:1 blit without a key.
+    void CopyUnscaled(RECT clip, RECT dest, const Surface& src, const uint16_t* srcPixels,
+                      RECT from) {
+        int offsetX = from.left - dest.left, offsetY = from.top - dest.top;
+        int left = std::max<int>(clip.left, -offsetX);
+        int right = std::min<int>(clip.right, src.width_ - offsetX);
+        if (left >= right) return;
+        for (int y = clip.top; y < clip.bottom; ++y) {
+            int sy = y + offsetY;
+            if (sy < 0 || sy >= src.height_) continue;
+            std::memcpy(Row(y) + left,
+                        srcPixels + static_cast<size_t>(sy) * src.width_ + left + offsetX,
+                        static_cast<size_t>(right - left) * 2);
+        }
     }
 
     void Present() {

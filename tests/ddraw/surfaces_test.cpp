@@ -165,6 +165,13 @@ TEST_F(SurfaceTest, RectanglesPastEitherSurfaceNeverReachOutside) {
     // Destination pixels that map outside the source are left alone.
     RECT far{100, 100, 104, 104};
     EXPECT_EQ(dst->Blt(&far, src, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    // A 1:1 copy partly off the destination's left edge lands shifted, the rest untouched.
+    RECT part{1, 1, 4, 4}, shifted{-1, 2, 2, 5};
+    ASSERT_EQ(dst->Blt(&shifted, src, &part, DDBLT_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(At(dst, 0, 2), 1 + 1 * 16 + 2);
+    EXPECT_EQ(At(dst, 1, 3), 1 + 2 * 16 + 3);
+    EXPECT_EQ(At(dst, 2, 2), 0);
+    EXPECT_EQ(At(dst, 0, 1), 0);
     RECT empty{2, 2, 2, 4};
     EXPECT_TRUE(FAILED(dst->Blt(&empty, src, nullptr, DDBLT_WAIT, nullptr)));
 }
