@@ -276,7 +276,9 @@ private:
         return faces;
     }
 
+    // A part given twice: the later one holds.
     void ParseNormals(Mesh& mesh) {
+        mesh.normals.clear();
         const uint32_t count = Count(3);
         mesh.normals.reserve(count);
         for (uint32_t i = 0; i < count; ++i)
@@ -292,6 +294,7 @@ private:
     }
 
     void ParseTextureCoords(Mesh& mesh) {
+        mesh.textureCoords.clear();
         const uint32_t count = Count(2);
         if (count != mesh.vertices.size())
             Fail(ReadResult::kBadIndex, "texture coordinates do not match the vertices");
@@ -306,6 +309,7 @@ private:
     }
 
     void ParseVertexColors(Mesh& mesh) {
+        mesh.vertexColors.clear();
         const uint32_t count = Count(5);
         mesh.vertexColors.reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
@@ -321,6 +325,8 @@ private:
 
     // A list may give fewer face indices than faces: the last one holds for the rest.
     void ParseMaterialList(Mesh& mesh, int depth) {
+        mesh.materials.clear();
+        mesh.faceMaterials.clear();
         const uint32_t materialCount = Count();
         const uint32_t indexCount = Count();
         if (indexCount > mesh.faces.size())

@@ -152,7 +152,7 @@ public:
 
     void Animation(int d, const xfile::Animation& animation) {
         Line(d, Open("Animation", animation.name));
-        Line(d + 1, "{ " + animation.frameName + " }");
+        if (!animation.frameName.empty()) Line(d + 1, "{ " + animation.frameName + " }");
         for (const AnimationKey& key : animation.keys)
             Key(d + 1, key);
         if (animation.hasOptions) {
