@@ -31,7 +31,7 @@ xfile::Mesh BuildLayerMesh(const RoomDesign& room, Layer layer);
 // The miniature of the radar is the room at this scale.
 constexpr float kRadarScale = 0.015f;
 // Walls of the collision layers reach this far above the highest floor along them.
-constexpr float kActorWallHeight = 6.0f;
+constexpr float kActorWallHeight = 12.0f;
 constexpr float kCameraWallHeight = 14.0f;
 
 }  // namespace models
