@@ -23,7 +23,9 @@ class GeneratedContent : public ::testing::Test {
 protected:
     void SetUp() override {
         std::ostringstream log;
-        ASSERT_TRUE(datagen::Generate(scratch_.Path(), log)) << log.str();
+        ASSERT_TRUE(
+            datagen::Generate(scratch_.Path(), log, {"pictures", "textures", "waves", "music"}))
+            << log.str();
     }
 
     static Bytes Read(const std::string& path) {
@@ -33,12 +35,8 @@ protected:
 
     struct Picture {
         int width = 0, height = 0;
-        Bytes bytes;
-        Rgb At(int x, int y) const {
-            Rgb c;
-            datagen::ReadBmpPixel(bytes, x, y, c);
-            return c;
-        }
+        datagen::RgbPicture decoded;
+        Rgb At(int x, int y) const { return decoded.pixels[static_cast<size_t>(y * width + x)]; }
         int Brightness(int x, int y) const {
             Rgb c = At(x, y);
             return std::max({c.r, c.g, c.b});
@@ -55,11 +53,9 @@ protected:
 
     static Picture Load(const std::string& path) {
         Picture p;
-        p.bytes = Read(path);
-        EXPECT_GE(p.bytes.size(), 54u) << path;
-        if (p.bytes.size() < 54) return p;
-        p.width = p.bytes[18] | (p.bytes[19] << 8);
-        p.height = p.bytes[22] | (p.bytes[23] << 8);
+        EXPECT_TRUE(datagen::DecodeBmp(Read(path), p.decoded)) << path;
+        p.width = p.decoded.width;
+        p.height = p.decoded.height;
         return p;
     }
 

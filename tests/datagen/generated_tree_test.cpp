@@ -29,10 +29,13 @@ std::map<std::string, std::string> ReadTree(const fs::path& root) {
     return files;
 }
 
-void Generate(const fs::path& root) {
+void Generate(const fs::path& root, const datagen::WriterNames& only = {}) {
     std::ostringstream log;
-    ASSERT_TRUE(datagen::Generate(root, log)) << log.str();
+    ASSERT_TRUE(datagen::Generate(root, log, only)) << log.str();
 }
+
+// The writers whose files the damage cases below touch.
+const datagen::WriterNames kDamagedWriters = {"pictures", "textures", "waves", "music", "tables"};
 
 TEST(GeneratedTree, PassesVerifyAndHoldsOnlyExpectedFiles) {
     testenv::ScratchDir scratch;
@@ -130,20 +133,20 @@ const Damage kDamages[] = {
 TEST(GeneratedTree, VerifyFailsOnEachDamage) {
     testenv::ScratchDir scratch;
     fs::path root = scratch.Path() / "data";
-    Generate(root);
+    Generate(root, kDamagedWriters);
     for (const Damage& damage : kDamages) {
         fs::path pristine = scratch.Path() / "pristine";
         fs::copy(root / damage.path, pristine, fs::copy_options::recursive);
         damage.apply(root / damage.path);
         std::ostringstream log;
-        EXPECT_GT(datagen::Verify(root, log), 0) << damage.name;
+        EXPECT_GT(datagen::Verify(root, log, kDamagedWriters), 0) << damage.name;
         EXPECT_NE(log.str().find(damage.path), std::string::npos)
             << damage.name << ": " << log.str();
         fs::remove_all(root / damage.path);
         fs::rename(pristine, root / damage.path);
     }
     std::ostringstream log;
-    EXPECT_EQ(datagen::Verify(root, log), 0) << log.str();
+    EXPECT_EQ(datagen::Verify(root, log, kDamagedWriters), 0) << log.str();
 }
 
 }  // namespace

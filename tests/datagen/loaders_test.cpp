@@ -58,7 +58,9 @@ protected:
     void SetUp() override {
         host_ = &testenv::ResetPlatform();
         std::ostringstream log;
-        ASSERT_TRUE(datagen::Generate(scratch_.Path(), log)) << log.str();
+        ASSERT_TRUE(datagen::Generate(scratch_.Path(), log,
+                                      {"pictures", "textures", "waves", "music", "tables"}))
+            << log.str();
         g_screenWidth = 320;
         g_screenHeight = 240;
         ASSERT_TRUE(InitGraphics(nullptr));
@@ -76,14 +78,15 @@ protected:
         ddraw::SurfaceView view;
         ASSERT_TRUE(ddraw::ViewOf(surface, view));
         ASSERT_TRUE(view.colorKeyed) << path;
-        datagen::Bytes bytes = Read(path);
-        datagen::Rgb key;
-        ASSERT_TRUE(datagen::ReadBmpPixel(bytes, 0, 0, key));
+        datagen::RgbPicture picture;
+        ASSERT_TRUE(datagen::DecodeBmp(Read(path), picture)) << path;
+        ASSERT_EQ(picture.width, view.width) << path;
+        ASSERT_EQ(picture.height, view.height) << path;
+        const datagen::Rgb key = picture.pixels[0];
         int mismatches = 0;
         for (int y = 0; y < view.height; ++y) {
             for (int x = 0; x < view.width; ++x) {
-                datagen::Rgb p;
-                ASSERT_TRUE(datagen::ReadBmpPixel(bytes, x, y, p));
+                const datagen::Rgb& p = picture.pixels[static_cast<size_t>(y * view.width + x)];
                 bool transparent = view.pixels[y * view.pitchBytes / 2 + x] == view.colorKey;
                 if (transparent != (p == key)) ++mismatches;
             }

@@ -120,6 +120,19 @@ bool ReadBmpPixel(const Bytes& bytes, int x, int y, Rgb& colour) {
     return true;
 }
 
+bool DecodeBmp(const Bytes& bytes, RgbPicture& picture) {
+    BmpLayout layout;
+    if (!ReadBmpLayout(bytes, layout).empty()) return false;
+    picture.width = static_cast<int>(layout.width);
+    picture.height = static_cast<int>(layout.height);
+    picture.pixels.clear();
+    picture.pixels.reserve(size_t{layout.width} * layout.height);
+    for (uint32_t y = 0; y < layout.height; ++y)
+        for (uint32_t x = 0; x < layout.width; ++x)
+            picture.pixels.push_back(PixelAt(bytes, layout, x, y));
+    return true;
+}
+
 FileCheck BmpCheck(int width, int height) {
     return [=](const Bytes& b) {
         BmpLayout layout;

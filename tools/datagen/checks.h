@@ -27,5 +27,7 @@ FileCheck IniCheck(std::string section, std::vector<std::string> keys);
 
 // Reads pixel (x, y) of the upright picture, or returns false if the bitmap cannot be read.
 bool ReadBmpPixel(const Bytes& bytes, int x, int y, Rgb& colour);
+// Reads the whole upright picture, or returns false if the bitmap cannot be read.
+bool DecodeBmp(const Bytes& bytes, RgbPicture& picture);
 
 }  // namespace datagen

@@ -31,6 +31,18 @@ bool ReadWhole(const std::filesystem::path& path, Bytes& bytes) {
 
 }  // namespace
 
+namespace {
+
+std::vector<Writer> Chosen(const WriterNames& only) {
+    std::vector<Writer> chosen;
+    for (const Writer& writer : Writers())
+        if (only.empty() || std::find(only.begin(), only.end(), writer.name) != only.end())
+            chosen.push_back(writer);
+    return chosen;
+}
+
+}  // namespace
+
 void Tree::Folder(std::string_view relative) const {
     std::filesystem::create_directories(Join(root_, relative));
 }
@@ -60,18 +72,18 @@ std::vector<Writer> Writers() {
     return writers;
 }
 
-Expectations AllExpectations() {
+Expectations AllExpectations(const WriterNames& only) {
     Expectations expectations;
-    for (const Writer& writer : Writers())
+    for (const Writer& writer : Chosen(only))
         writer.expect(expectations);
     return expectations;
 }
 
-bool Generate(const std::filesystem::path& root, std::ostream& log) {
+bool Generate(const std::filesystem::path& root, std::ostream& log, const WriterNames& only) {
     try {
         Tree tree(root);
         std::filesystem::create_directories(root);
-        for (const Writer& writer : Writers())
+        for (const Writer& writer : Chosen(only))
             writer.write(tree);
     } catch (const std::exception& e) {
         log << "datagen: " << e.what() << "\n";
@@ -80,9 +92,9 @@ bool Generate(const std::filesystem::path& root, std::ostream& log) {
     return true;
 }
 
-int Verify(const std::filesystem::path& root, std::ostream& log) {
+int Verify(const std::filesystem::path& root, std::ostream& log, const WriterNames& only) {
     int problems = 0;
-    const Expectations expectations = AllExpectations();
+    const Expectations expectations = AllExpectations(only);
     for (const Expected& item : expectations.Items()) {
         std::filesystem::path path = Join(root, item.path);
         std::error_code error;

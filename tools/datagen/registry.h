@@ -58,13 +58,18 @@ bool RegisterWriter(const Writer& writer);
 // Every registered writer, ordered by name so that runs do not depend on link order.
 std::vector<Writer> Writers();
 
-// Every writer's expectations, in writer order.
-Expectations AllExpectations();
+// Names of writers to run or check; empty for all of them.
+using WriterNames = std::vector<std::string>;
 
-// Writes the whole data set below root. Returns false (with a message on log) on failure.
-bool Generate(const std::filesystem::path& root, std::ostream& log);
-// Checks a tree against every expectation; prints one line per problem and returns their number.
-int Verify(const std::filesystem::path& root, std::ostream& log);
+// The expectations of the chosen writers, in writer order.
+Expectations AllExpectations(const WriterNames& only = {});
+
+// Writes the data set (or the chosen writers' part) below root. Returns false, with a message on
+// log, on failure.
+bool Generate(const std::filesystem::path& root, std::ostream& log, const WriterNames& only = {});
+// Checks a tree against the chosen writers' expectations; prints one line per problem and
+// returns their number.
+int Verify(const std::filesystem::path& root, std::ostream& log, const WriterNames& only = {});
 
 }  // namespace datagen
 
