@@ -239,11 +239,11 @@ FileCheck SizeCheck(size_t size) {
     };
 }
 
-FileCheck IniCheck(std::string section, std::vector<std::string> keys) {
+FileCheck IniCheck(std::string section, std::vector<IniKey> keys) {
     return [=](const Bytes& b) -> std::string {
         std::istringstream in(std::string(b.begin(), b.end()));
         std::string line, current;
-        std::vector<std::string> found;
+        std::vector<std::pair<std::string, long>> found;
         auto trim = [](std::string s) {
             while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
                 s.pop_back();
@@ -261,12 +261,19 @@ FileCheck IniCheck(std::string section, std::vector<std::string> keys) {
             size_t eq = line.find('=');
             if (current != section || eq == std::string::npos) continue;
             std::string value = trim(line.substr(eq + 1));
-            if (!value.empty() && std::all_of(value.begin(), value.end(), ::isdigit))
-                found.push_back(trim(line.substr(0, eq)));
+            if (!value.empty() && value.size() < 10 &&
+                std::all_of(value.begin(), value.end(), ::isdigit))
+                found.emplace_back(trim(line.substr(0, eq)), std::stol(value));
         }
-        for (const std::string& key : keys)
-            if (std::find(found.begin(), found.end(), key) == found.end())
-                return "no integer \"" + key + "\" in section \"" + section + "\"";
+        for (const IniKey& key : keys) {
+            auto at = std::find_if(found.begin(), found.end(),
+                                   [&](const auto& f) { return f.first == key.name; });
+            if (at == found.end())
+                return "no integer \"" + key.name + "\" in section \"" + section + "\"";
+            if (at->second < key.lowest || at->second > key.highest)
+                return "\"" + key.name + "\" is " + std::to_string(at->second) + ", outside " +
+                       std::to_string(key.lowest) + " to " + std::to_string(key.highest);
+        }
         return "";
     };
 }

@@ -22,8 +22,12 @@ FileCheck WaveCheck();
 // Standard MIDI file of format 1 whose tracks parse, with tempo and time signature in track 0.
 FileCheck MidiCheck();
 FileCheck SizeCheck(size_t size);
-// An INI file with this section holding each key with an integer value.
-FileCheck IniCheck(std::string section, std::vector<std::string> keys);
+struct IniKey {
+    std::string name;
+    long lowest, highest;  // the values the game accepts
+};
+// An INI file with this section holding each key with an integer value in its range.
+FileCheck IniCheck(std::string section, std::vector<IniKey> keys);
 
 // Reads pixel (x, y) of the upright picture, or returns false if the bitmap cannot be read.
 bool ReadBmpPixel(const Bytes& bytes, int x, int y, Rgb& colour);

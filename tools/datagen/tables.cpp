@@ -1,4 +1,7 @@
 // The tables in dat/ (options and swords) and the empty combo/ folder the game saves into.
+#include <cstring>
+#include <string>
+
 #include "byte_writer.h"
 #include "checks.h"
 #include "registry.h"
@@ -34,6 +37,26 @@ Bytes EncodeSwordTable() {
     return out;
 }
 
+// The whole table; every element names one of the five trail colours and every blade reaches
+// out from the hand.
+std::string SwordTableCheck(const Bytes& b) {
+    if (b.size() != kSwordCount * kSwordRecordSize)
+        return std::to_string(b.size()) + " bytes instead of " +
+               std::to_string(kSwordCount * kSwordRecordSize);
+    for (int n = 0; n < kSwordCount; ++n) {
+        size_t at = static_cast<size_t>(n * kSwordRecordSize);
+        uint32_t bits = GetLE32(b, at + 0x18);
+        float blade;
+        std::memcpy(&blade, &bits, sizeof blade);
+        uint32_t element = GetLE32(b, at + 0x1C);
+        if (element > kElementHoly)
+            return "sword " + std::to_string(n) + " has element " + std::to_string(element);
+        if (!(blade > 0 && blade < 100))
+            return "sword " + std::to_string(n) + " has no blade length";
+    }
+    return "";
+}
+
 void WriteTables(const Tree& tree) {
     tree.File("dat/opt.dat", std::string_view(kOptions));
     tree.File("dat/swd.dat", EncodeSwordTable());
@@ -43,9 +66,15 @@ void WriteTables(const Tree& tree) {
 void ExpectTables(Expectations& e) {
     e.Folder("dat");
     e.Folder("combo");
-    e.File("dat/opt.dat", IniCheck("option", {"difficulty", "screen", "shadowtype", "texturetype",
-                                              "lightmap", "sound"}));
-    e.File("dat/swd.dat", SizeCheck(kSwordCount * kSwordRecordSize));
+    // Any screen value but 0-3 fails the start-up; the other keys read every integer.
+    constexpr long kAny = 999999999;
+    e.File("dat/opt.dat", IniCheck("option", {{"difficulty", 0, 2},
+                                              {"screen", 0, 3},
+                                              {"shadowtype", 0, kAny},
+                                              {"texturetype", 0, kAny},
+                                              {"lightmap", 0, kAny},
+                                              {"sound", 0, kAny}}));
+    e.File("dat/swd.dat", SwordTableCheck);
 }
 
 }  // namespace
