@@ -239,3 +239,40 @@ TEST(Actors, NoTwoFramesOfAModelShareAName) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace models;
+
+// The model checks of --verify fail on damaged actor files.
+TEST(ActorChecks, FailOnDamagedFiles) {
+    const ActorSpec& kda = PlayableCharacters()[0];
+    const std::string text = xfile::Write(BuildActorFile(kda));
+    EXPECT_NE(CheckModelText(kda.path, text.substr(0, text.size() / 2)).find("does not parse"),
+              std::string::npos);
+
+    xfile::File renamed = BuildActorFile(kda);
+    renamed.frames[0].name = "Frame0_KDA_hips";
+    for (xfile::Animation& a : renamed.animationSets[0].animations)
+        if (a.frameName == "Frame0_KDA_pants") a.frameName = "Frame0_KDA_hips";
+    EXPECT_NE(CheckModel(kda.path, renamed).find("Frame0_KDA_pants missing"), std::string::npos);
+
+    xfile::File noBlade = BuildActorFile(kda);
+    std::function<void(xfile::Frame&)> strip = [&](xfile::Frame& f) {
+        for (xfile::Mesh& m : f.meshes)
+            if (m.name == "Mesh14_KDA_sword_1") m.name = "blade";
+        for (xfile::Frame& c : f.children)
+            strip(c);
+    };
+    strip(noBlade.frames[0]);
+    EXPECT_NE(CheckModel(kda.path, noBlade).find("Mesh14_KDA_sword_1 missing"), std::string::npos);
+
+    // Keys that stop short of the last motion's end.
+    xfile::File shortKeys = BuildActorFile(kda);
+    for (xfile::Animation& a : shortKeys.animationSets[0].animations)
+        for (xfile::AnimationKey& k : a.keys)
+            k.keys.pop_back();
+    EXPECT_NE(CheckModel(kda.path, shortKeys).find("no keys at both ends"), std::string::npos);
+}
+
+}  // namespace
