@@ -203,7 +203,8 @@ void MeshBuilderImpl::Build(const xfile::Mesh& mesh, const std::string& modelFol
             auto found = textures.find(m.textureFile);
             if (found == textures.end()) {
                 std::string hostPath = win32::ToHostPath(m.textureFile.c_str());
-                if (!std::filesystem::exists(hostPath) && !modelFolder.empty()) {
+                std::error_code missing;
+                if (!std::filesystem::exists(hostPath, missing) && !modelFolder.empty()) {
                     const std::string beside = modelFolder + "/" + m.textureFile;
                     hostPath = win32::ToHostPath(beside.c_str());
                 }
