@@ -232,13 +232,6 @@ FileCheck MidiCheck() {
     };
 }
 
-FileCheck SizeCheck(size_t size) {
-    return [=](const Bytes& b) {
-        if (b.size() == size) return std::string();
-        return std::to_string(b.size()) + " bytes instead of " + std::to_string(size);
-    };
-}
-
 FileCheck IniCheck(std::string section, std::vector<IniKey> keys) {
     return [=](const Bytes& b) -> std::string {
         std::istringstream in(std::string(b.begin(), b.end()));

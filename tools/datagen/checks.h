@@ -21,7 +21,6 @@ FileCheck TexelCheck(float u, float v, Rgb colour);
 FileCheck WaveCheck();
 // Standard MIDI file of format 1 whose tracks parse, with tempo and time signature in track 0.
 FileCheck MidiCheck();
-FileCheck SizeCheck(size_t size);
 struct IniKey {
     std::string name;
     long lowest, highest;  // the values the game accepts
