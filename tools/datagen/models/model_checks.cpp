@@ -1,6 +1,7 @@
 #include "models/model_checks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "models/actors.h"
@@ -74,8 +75,20 @@ std::string CheckModel(const std::string& path, const xfile::File& file) {
     std::string problem = CheckMeshFaces(file.meshes[0]);
     if (!problem.empty()) return problem;
     std::string suffix;
-    if (const RoomDesign* room = FindRoom(path, suffix); room && suffix == "_j")
-        return CheckWalkable(*room, file.meshes[0]);
+    const RoomDesign* room = FindRoom(path, suffix);
+    if (!room) return "";
+    const xfile::Mesh& mesh = file.meshes[0];
+    if (suffix == "_j") return CheckWalkable(*room, mesh);
+    if (suffix == "_c") return CheckCameraLayer(*room, mesh);
+    if (suffix == "_v")
+        for (const xfile::Vector3& v : mesh.vertices)
+            if (std::fabs(v.x) > 15 * kRadarScale + 0.01f ||
+                std::fabs(v.z) > 15 * kRadarScale + 0.01f)
+                return "the miniature reaches beyond the radar's room";
+    if (suffix == "_n")
+        for (uint32_t m : mesh.faceMaterials)
+            if (m >= mesh.materials.size() || mesh.materials[m].textureFile.empty())
+                return "an overlay face without a texture";
     return "";
 }
 

@@ -79,7 +79,10 @@ public:
             }
     }
 
-    const std::string& LoadProblem() const { return loadProblem_; }
+    std::string Surfaces() const {
+        if (!loadProblem_.empty()) return loadProblem_;
+        return CheckFloorCover();
+    }
 
     std::string Run() {
         if (!loadProblem_.empty()) return loadProblem_;
@@ -363,6 +366,10 @@ private:
 };
 
 }  // namespace
+
+std::string CheckCameraLayer(const RoomDesign& room, const xfile::Mesh& cameraLayer) {
+    return Walker(room, cameraLayer).Surfaces();
+}
 
 std::string CheckWalkable(const RoomDesign& room, const xfile::Mesh& actorLayer) {
     Walker walker(room, actorLayer);

@@ -23,4 +23,8 @@ namespace models {
 // "" when the mesh passes, otherwise the first problem found.
 std::string CheckWalkable(const RoomDesign& room, const xfile::Mesh& actorLayer);
 
+// The camera's layer: normals that agree with their faces, none pointing down, and floor
+// everywhere inside the room.
+std::string CheckCameraLayer(const RoomDesign& room, const xfile::Mesh& cameraLayer);
+
 }  // namespace models
