@@ -111,6 +111,30 @@ TEST_F(GeneratedDataLoads, EveryPictureLoadsAsABitmapSurfaceOfItsSize) {
     }
 }
 
+// The title converts its second copy of the menu words to half intensity in place; no pixel of
+// the words may turn into the key colour (black) and vanish from the dimmed word.
+TEST_F(GeneratedDataLoads, MenuWordsKeepEveryPixelAtHalfIntensity) {
+    IDirectDrawSurface* surface = nullptr;
+    ASSERT_TRUE(LoadBitmapSurface("pic/title_word", &surface, 1, 0));
+    ddraw::SurfaceView view;
+    ASSERT_TRUE(ddraw::ViewOf(surface, view));
+    const PixelFormatInfo& f = g_pixelFormat;
+    auto half = [&](uint16_t p) {
+        auto channel = [&](int mask, int shift) { return ((p & mask) >> (shift + 1)) << shift; };
+        return static_cast<uint16_t>(channel(f.redMask, f.redShift) +
+                                     channel(f.greenMask, f.greenShift) +
+                                     channel(f.blueMask, f.blueShift));
+    };
+    int lost = 0;
+    for (int y = 0; y < view.height; ++y)
+        for (int x = 0; x < view.width; ++x) {
+            uint16_t p = view.pixels[y * view.pitchBytes / 2 + x];
+            if (p != view.colorKey && half(p) == view.colorKey) ++lost;
+        }
+    EXPECT_EQ(lost, 0);
+    surface->Release();
+}
+
 TEST_F(GeneratedDataLoads, EveryTextureLoadsIntoATextureSurface) {
     for (int id = 0; id < 28; ++id) {
         bool keyed = id == 8 || id == 27;
