@@ -5,38 +5,8 @@
 set -u
 patcher=$1
 
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed (scripts/setup installs it)"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-patcher_pid=
-cleanup() {
-    [ -n "$patcher_pid" ] && kill "$patcher_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-    echo "SKIP: Xvfb could not start a display server:"
-    cat "$work/xvfb.log"
-    exit 77
-fi
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
+source "$(dirname "${BASH_SOURCE[0]}")/../support/private_display.sh"
+start_private_display 1024x768x24
 
 # The payload lies beside the patcher; the game folder is the current directory, which the
 # folder chooser opens in, so accepting it chooses the game folder.
@@ -57,6 +27,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export NO_AT_BRIDGE=1 GTK_A11Y=none GSETTINGS_BACKEND=memory
 (cd "$work/game" && exec "$work/dist/patcher") >"$work/patcher.log" 2>&1 &
 patcher_pid=$!
+children+=("$patcher_pid")
 
 # Waits for a visible window of that title and presses Return into it.
 answer() {
@@ -95,7 +66,6 @@ if kill -0 "$patcher_pid" 2>/dev/null; then
 fi
 wait "$patcher_pid"
 code=$?
-patcher_pid=
 cat "$work/patcher.log"
 [ "$code" -eq 0 ] || { echo "FAIL: the patcher ended with exit code $code"; exit 1; }
 [ "$(cat "$work/game/dat/swd.dat")" = "new table" ] || { echo "FAIL: dat/swd.dat not replaced"; exit 1; }

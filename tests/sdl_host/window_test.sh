@@ -5,37 +5,8 @@ set -u
 game=$1
 data=$2
 
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed (scripts/setup installs it)"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-    echo "SKIP: Xvfb could not start a display server:"
-    cat "$work/xvfb.log"
-    exit 77
-fi
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/private_display.sh"
+start_private_display 800x600x24
 
 # The game runs in a copy of the data set (it creates files beside it), silent.
 mkdir -p "$work/game"
@@ -48,6 +19,7 @@ printf '[option]\ndifficulty=1\nscreen=2\nsound=0\n' >"$work/game/dat/opt.dat"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 (cd "$work/game" && SDL_AUDIODRIVER=dummy exec "$game") >"$work/game.log" 2>&1 &
 game_pid=$!
+children+=("$game_pid")
 
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Lets Play Game!$' 2>/dev/null | head -n1)
 if [ -z "$window" ]; then
@@ -74,7 +46,6 @@ if kill -0 "$game_pid" 2>/dev/null; then
 fi
 wait "$game_pid"
 code=$?
-game_pid=
 cat "$work/game.log"
 if [ "$code" -ne 0 ]; then
     echo "FAIL: the game ended with exit code $code"
