@@ -225,6 +225,9 @@ Canvas Ending(int index) {
                      l.horizon);
     if (l.ruins) PaintRuins(c, l.horizonY + 30.0f, 1.0f, l.near, seed + 4);
     PaintRidge(c, l.horizonY + 38.0f, 18, 1.5f, l.near, seed + 5);
+    // Birds over the mornings and days of the journey home.
+    if (index == 3 || index == 5 || index == 6 || index == 13)
+        PaintBirds(c, 110 + index * 9.0f, 70 + index % 3 * 12.0f, 7, l.near * 0.6f, seed + 6);
     const FigureKind kinds[4] = {kFigureSwordsman, kFigureFighter, kFigureWarrior, kFigureLancer};
     bool small = index == 12;
     for (int i = 0; i < l.figures; ++i) {

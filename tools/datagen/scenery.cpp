@@ -188,6 +188,17 @@ void PaintFigure(Canvas& c, FigureKind kind, float x, float groundY, float heigh
     }
 }
 
+void PaintBirds(Canvas& c, float x, float y, int count, Colour colour, uint32_t seed) {
+    Random r(seed);
+    for (int i = 0; i < count; ++i) {
+        float bx = x + r.Uniform(-40, 40), by = y + r.Uniform(-14, 14),
+              span = r.Uniform(2.5f, 4.5f);
+        float lift = r.Uniform(-1.5f, 1.5f);
+        c.Line(bx - span, by - span * 0.4f + lift, bx, by, 1.0f, colour);
+        c.Line(bx, by, bx + span, by - span * 0.4f - lift, 1.0f, colour);
+    }
+}
+
 void PaintFrame(Canvas& c, int margin, Colour outer, Colour inner) {
     int w = c.Width(), h = c.Height();
     auto box = [&](int m, Colour colour, float a) {

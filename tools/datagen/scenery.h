@@ -25,6 +25,9 @@ void PaintPyramid(Canvas& c, float x, float groundY, float width, float height, 
 // Broken columns and walls along the ground.
 void PaintRuins(Canvas& c, float groundY, float scale, Colour colour, uint32_t seed);
 
+// A flock of birds in flight, small wing strokes scattered around (x, y).
+void PaintBirds(Canvas& c, float x, float y, int count, Colour colour, uint32_t seed);
+
 enum FigureKind { kFigureSwordsman, kFigureFighter, kFigureWarrior, kFigureLancer };
 
 // A standing figure, height in pixels, feet at (x, groundY), drawn in `colour` over a copy of
