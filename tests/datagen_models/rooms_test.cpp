@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include "models/model_checks.h"
 #include "models/rooms.h"
@@ -196,6 +198,78 @@ TEST(WalkCheck, FailsOnAPlacementInsideAPillar) {
     judged.placements.push_back({{p.x + p.half + 0.3f, 0, p.z}, 0.8f, "enemy"});
     std::string problem = CheckBuiltFrom(r, judged);
     EXPECT_NE(problem.find("too near a wall"), std::string::npos) << problem;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace models;
+
+// Whether the exit locks hold the passage a-b shut, for `unbeaten` guardians left and the
+// playable character.
+bool Locked(int a, int b, int unbeaten, int character) {
+    auto is = [a, b](int x, int y) { return (a == x && b == y) || (a == y && b == x); };
+    if (is(3, 4)) return unbeaten == 5;
+    if (is(16, 17) || is(20, 29)) return unbeaten >= 4;
+    if (is(24, 33) || is(30, 39)) return unbeaten >= 3;
+    if (is(19, 28)) return unbeaten >= 2;
+    if (is(54, 55)) return unbeaten >= 1;
+    if (is(53, 54)) return character != 2;
+    if (is(41, 50) || is(32, 33)) return character != 0;
+    if (is(42, 51) || is(33, 42)) return character == 0 || character == 1;
+    if (is(43, 52) || is(33, 34)) return character != 1;
+    return false;
+}
+
+// The rooms reachable from `from`; `below` keeps out of the rooms from that number on.
+std::set<int> Reachable(int from, int unbeaten, int character, int below = 100) {
+    std::set<int> seen = {from};
+    std::vector<int> todo = {from};
+    while (!todo.empty()) {
+        int room = todo.back();
+        todo.pop_back();
+        for (const Passage& p : RoomByMap(room - 1).passages)
+            if (p.toRoom < below && !Locked(room, p.toRoom, unbeaten, character) &&
+                seen.insert(p.toRoom).second)
+                todo.push_back(p.toRoom);
+    }
+    return seen;
+}
+
+TEST(World, TheLocksAreTheOnlyWaysOn) {
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE("character " + std::to_string(c));
+        std::set<int> start = Reachable(1, 5, c);
+        EXPECT_TRUE(start.count(26) && start.count(8) && start.count(36) && start.count(45));
+        EXPECT_FALSE(start.count(3) || start.count(12));
+        std::set<int> second = Reachable(1, 4, c);
+        EXPECT_TRUE(second.count(12));
+        EXPECT_FALSE(second.count(29) || second.count(47));
+        std::set<int> third = Reachable(1, 3, c);
+        EXPECT_TRUE(third.count(47));
+        EXPECT_FALSE(third.count(33) || third.count(39));
+        std::set<int> fourth = Reachable(1, 2, c);
+        EXPECT_TRUE(fourth.count(33) && fourth.count(39));
+        EXPECT_FALSE(fourth.count(28));
+        // Through the block of nine each character finds the boss room of its own way; the
+        // others it meets only from behind, from the last area (any order of the bosses).
+        const int boss = c == 0 ? 50 : c == 1 ? 52 : 51;
+        std::set<int> block = Reachable(1, 2, c, 56);
+        for (int b : {50, 51, 52})
+            EXPECT_EQ(block.count(b) > 0, b == boss) << b;
+        EXPECT_TRUE(fourth.count(78)) << "the climb to the last room";
+        EXPECT_TRUE(Reachable(1, 1, c).count(28));
+        EXPECT_FALSE(Reachable(1, 1, c).count(55));
+        EXPECT_TRUE(Reachable(1, 0, c).count(55));
+        EXPECT_FALSE(Reachable(1, 0, c).count(79)) << "the practice room is closed";
+    }
+    std::set<int> any;
+    for (int c = 0; c < 4; ++c)
+        for (int room : Reachable(1, 0, c))
+            any.insert(room);
+    for (int room = 1; room <= 78; ++room)
+        EXPECT_TRUE(any.count(room)) << room;
 }
 
 }  // namespace
