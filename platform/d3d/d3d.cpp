@@ -12,23 +12,12 @@
 #include "d3d/texture_bridge.h"
 #include "ddraw/surface_access.h"
 #include "host/faults.h"
+#include "win32/ref_counted.h"
 
 namespace {
 
-// COM reference counting shared by every object of this file.
 template <typename Interface>
-class Object : public Interface {
-public:
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
-
-private:
-    std::atomic<ULONG> references_{1};
-};
+using Object = win32::RefCounted<Interface>;
 
 template <typename T>
 struct ComPtr {

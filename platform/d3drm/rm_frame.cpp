@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/faults.h"
+#include "win32/ref_counted.h"
 
 namespace rm {
 namespace {
@@ -15,7 +16,7 @@ D3DVECTOR ToD3D(Vec3 v) {
     return {v.x, v.y, v.z};
 }
 
-class FrameArrayImpl final : public IDirect3DRMFrameArray {
+class FrameArrayImpl final : public win32::RefCounted<IDirect3DRMFrameArray> {
 public:
     explicit FrameArrayImpl(const std::vector<FrameImpl*>& frames) : frames_(frames) {
         for (FrameImpl* frame : frames_)
@@ -24,12 +25,6 @@ public:
     HRESULT QueryInterface(REFIID, void** out) override {
         if (out) *out = nullptr;
         return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
     }
     DWORD GetSize() override { return static_cast<DWORD>(frames_.size()); }
     HRESULT GetElement(DWORD index, LPDIRECT3DRMFRAME* frame) override {
@@ -47,7 +42,6 @@ private:
             frame->Release();
     }
     std::vector<FrameImpl*> frames_;
-    ULONG refs_ = 1;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "host/faults.h"
 #include "win32/files.h"
+#include "win32/ref_counted.h"
 
 namespace rm {
 namespace {
@@ -21,7 +22,7 @@ D3DCOLOR ColorOf(const xfile::ColorRGBA& c) {
     return RGBA_MAKE(ClampChannel(c.r), ClampChannel(c.g), ClampChannel(c.b), ClampChannel(c.a));
 }
 
-class FaceArrayImpl final : public IDirect3DRMFaceArray {
+class FaceArrayImpl final : public win32::RefCounted<IDirect3DRMFaceArray> {
 public:
     explicit FaceArrayImpl(const std::vector<FaceImpl*>& faces) : faces_(faces) {
         for (FaceImpl* face : faces_)
@@ -30,12 +31,6 @@ public:
     HRESULT QueryInterface(REFIID, void** out) override {
         if (out) *out = nullptr;
         return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
     }
     DWORD GetSize() override { return static_cast<DWORD>(faces_.size()); }
     HRESULT GetElement(DWORD index, LPDIRECT3DRMFACE* face) override {
@@ -53,7 +48,6 @@ private:
             face->Release();
     }
     std::vector<FaceImpl*> faces_;
-    ULONG refs_ = 1;
 };
 
 template <class T>

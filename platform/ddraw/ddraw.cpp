@@ -12,6 +12,7 @@
 #include "gdi/surface_dc.h"
 #include "host/faults.h"
 #include "host/host.h"
+#include "win32/ref_counted.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ bool IsAllowedMode(DWORD width, DWORD height) {
     return false;
 }
 
-class Surface final : public IDirectDrawSurface {
+class Surface final : public win32::RefCounted<IDirectDrawSurface> {
 public:
     Surface(int width, int height, DWORD caps) : width_(width), height_(height), caps_(caps) {
         pixels_.assign(static_cast<size_t>(width) * height, 0);
@@ -57,12 +58,6 @@ public:
             return S_OK;
         }
         return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
     }
 
     HRESULT AddAttachedSurface(LPDIRECTDRAWSURFACE surface) override {
@@ -295,7 +290,6 @@ private:
         if (host::HasHost()) host::CurrentHost().Present(pixels_.data(), width_, height_, Pitch());
     }
 
-    std::atomic<ULONG> references_{1};
     int width_, height_;
     DWORD caps_;
     std::vector<uint16_t> pixels_;
@@ -307,7 +301,7 @@ private:
     std::unique_ptr<Surface, Releaser> zBuffer_;
 };
 
-class DirectDraw final : public IDirectDraw2 {
+class DirectDraw final : public win32::RefCounted<IDirectDraw2> {
 public:
     HRESULT QueryInterface(REFIID iid, void** object) override {
         if (!object) return E_POINTER;
@@ -325,12 +319,6 @@ public:
             return S_OK;
         }
         return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
     }
 
     HRESULT CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE* surface, IUnknown*) override {
@@ -388,7 +376,6 @@ private:
         return DD_OK;
     }
 
-    std::atomic<ULONG> references_{1};
     int width_ = 0, height_ = 0;
 };
 

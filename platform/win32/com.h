@@ -2,6 +2,7 @@
 // COM start-up and object creation for the classes this layer provides.
 #include <atomic>
 
+#include "win32/ref_counted.h"
 #include "win32/win32_types.h"
 
 constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
@@ -24,21 +25,12 @@ namespace win32 {
 
 // The reference count of an object handed to the programs: deleted at the last Release.
 template <typename Interface>
-class ComObject : public Interface {
+class ComObject : public RefCounted<Interface> {
 public:
     HRESULT QueryInterface(REFIID, void** object) override {
         if (object) *object = nullptr;
         return E_NOINTERFACE;
     }
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
-
-private:
-    std::atomic<ULONG> references_{1};
 };
 
 // How many CoInitialize calls are not yet balanced.
