@@ -5,6 +5,7 @@
 #include <set>
 
 #include "models/geometry.h"
+#include "models/shapes.h"
 #include "models/textures.h"
 
 namespace models {
@@ -194,6 +195,16 @@ void AddCorridorWalls(MeshBuilder& mb, const Passage& p, float length, float abo
     if (endCap) wall(EdgeAt(p.side, t0, 0, length), EdgeAt(p.side, t1, 0, length), centre);
 }
 
+// A torch on a wall: a bracket, a bowl and its flame, in the flame colour of the area.
+void AddTorch(MeshBuilder& mb, Side side, float t, float y, Colour flame, const Paint& metal) {
+    Vector3 wall = EdgeAt(side, t, y, 0);
+    Vector3 inward = EdgeAt(side, 0, 0, -1) - EdgeAt(side, 0, 0, 0);
+    Vector3 bowl = wall + inward * 0.45f;
+    Limb(mb, wall + Vector3{0, -0.25f, 0}, bowl, 0.06f, 0.05f, metal, 4);
+    Loft(mb, bowl, {0, 1, 0}, {1, 0, 0}, {{-0.15f, 0.05f, 0.05f}, {0.05f, 0.18f, 0.18f}}, 6, metal);
+    Gem(mb, bowl + Vector3{0, 0.22f, 0}, 0.12f, 0.3f, 0.12f, 5, Paint{flame, "", 1, false});
+}
+
 xfile::Mesh BuildBase(const RoomDesign& room) {
     Style s = StyleOf(room);
     int area = static_cast<int>(room.area);
@@ -212,6 +223,19 @@ xfile::Mesh BuildBase(const RoomDesign& room) {
             auto [lo, hi] = FloorRange(room.room, side, span.first, span.second);
             AddSideQuad(mb, side, span.first, span.second, hi + wallTop - 0.6f, hi + wallTop,
                         -0.05f, trim);
+        }
+    const Colour flames[3] = {{1.0f, 0.7f, 0.25f}, {0.5f, 0.8f, 1.0f}, {1.0f, 0.35f, 0.55f}};
+    for (Side side : kSides)
+        for (const auto& span : WallSpans(room, side)) {
+            float length = span.second - span.first;
+            if (length < 6) continue;
+            int count = length >= 12 ? 2 : 1;
+            for (int i = 1; i <= count; ++i) {
+                float t =
+                    span.first + length * static_cast<float>(i) / static_cast<float>(count + 1);
+                auto [lo, hi] = FloorRange(room.room, side, t - 0.5f, t + 0.5f);
+                AddTorch(mb, side, t, hi + 3.2f, flames[area], trim);
+            }
         }
     for (const Pillar& p : room.pillars) {
         float h = FloorHeight(room.room, p.x, p.z);
