@@ -272,7 +272,15 @@ TEST(ActorChecks, FailOnDamagedFiles) {
     for (xfile::Animation& a : shortKeys.animationSets[0].animations)
         for (xfile::AnimationKey& k : a.keys)
             k.keys.pop_back();
-    EXPECT_NE(CheckModel(kda.path, shortKeys).find("no keys at both ends"), std::string::npos);
+    EXPECT_NE(CheckModel(kda.path, shortKeys).find("the keys end before 273"), std::string::npos);
+
+    // A gap in the keys over a range the game plays.
+    xfile::File gap = BuildActorFile(kda);
+    for (xfile::Animation& a : gap.animationSets[0].animations)
+        for (xfile::AnimationKey& k : a.keys)
+            std::erase_if(k.keys,
+                          [](const xfile::TimedKey& t) { return t.time >= 200 && t.time <= 205; });
+    EXPECT_NE(CheckModel(kda.path, gap).find("no key in 200-205"), std::string::npos);
 }
 
 }  // namespace

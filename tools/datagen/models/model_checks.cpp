@@ -44,9 +44,18 @@ std::string CheckActor(const ActorSpec& spec, const xfile::File& file) {
             for (const xfile::TimedKey& t : k.keys)
                 times.insert(t.time);
     }
-    for (const auto& [from, to] : spec.ranges)
-        if (!times.count(static_cast<uint32_t>(from)) || !times.count(static_cast<uint32_t>(to)))
-            return "no keys at both ends of " + std::to_string(from) + "-" + std::to_string(to);
+    // Judged by what the game plays, not by where this generator puts its keys: the keys start
+    // at the rest pose, reach the end of the last range, and every range holds a key.
+    if (times.empty() || *times.begin() > 1) return "no key at the rest time 1";
+    int last = 0;
+    for (const auto& [from, to] : spec.ranges) {
+        last = std::max(last, to);
+        auto key = times.lower_bound(static_cast<uint32_t>(from));
+        if (key == times.end() || *key > static_cast<uint32_t>(to))
+            return "no key in " + std::to_string(from) + "-" + std::to_string(to);
+    }
+    if (*times.rbegin() < static_cast<uint32_t>(last))
+        return "the keys end before " + std::to_string(last);
     return "";
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // What --verify checks in a model file: it parses; a mesh file has faces, each with a material;
-// an animation set has the named frames and meshes the game looks up and keys at both ends of
-// every range the game plays; the actor collision layer of a room passes the walk check.
+// an animation set has the named frames and meshes the game looks up, keys from the rest time 1
+// to the end of the last range the game plays and a key within each of those ranges; the actor
+// collision layer of a room passes the walk check, the camera layer has floor all over and sound
+// faces, the radar miniature stays at its scale, and every overlay face has a texture.
 #include <string>
 #include <string_view>
 
