@@ -127,6 +127,8 @@ const Damage kDamages[] = {
     {"screen option 4", "dat/opt.dat", Poke<sizeof "[option]\r\ndifficulty=1\r\nscreen=" - 1, '4'>},
     {"sword 1 of element 5", "dat/swd.dat", Poke<80 + 0x1C, 5>},
     {"sword 2 without a blade", "dat/swd.dat", Poke<160 + 0x18, 0, 0, 0, 0>},
+    {"sword 3 starting motion 37", "dat/swd.dat", Poke<240 + 0x24, 37, 0, 0, 0>},
+    {"sword 4 starting motion -1", "dat/swd.dat", Poke<320 + 0x20, 255, 255, 255, 255>},
     {"compressed wave", "wave/step.wav", Poke<20, 2>},
     {"blank digit column lit", "pic/figure",
      Poke<54 + (32 / 2 - 1) * 256 * 3 + 2 * 3, 255, 255, 255>},

@@ -37,8 +37,11 @@ Bytes EncodeSwordTable() {
     return out;
 }
 
-// The whole table; every element names one of the five trail colours and every blade reaches
-// out from the hand.
+// The motion table of the first character, which the skill fields index.
+constexpr uint32_t kCharacter0Motions = 37;
+
+// The whole table; every element names one of the five trail colours, every blade reaches out
+// from the hand and every skill names a motion of the first character's table.
 std::string SwordTableCheck(const Bytes& b) {
     if (b.size() != kSwordCount * kSwordRecordSize)
         return std::to_string(b.size()) + " bytes instead of " +
@@ -53,6 +56,11 @@ std::string SwordTableCheck(const Bytes& b) {
             return "sword " + std::to_string(n) + " has element " + std::to_string(element);
         if (!(blade > 0 && blade < 100))
             return "sword " + std::to_string(n) + " has no blade length";
+        for (size_t field : {0x20, 0x24}) {
+            uint32_t motion = GetLE32(b, at + field);
+            if (motion >= kCharacter0Motions)
+                return "sword " + std::to_string(n) + " starts motion " + std::to_string(motion);
+        }
     }
     return "";
 }
