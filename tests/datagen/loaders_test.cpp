@@ -150,6 +150,22 @@ TEST_F(GeneratedDataLoads, EveryTextureLoadsIntoATextureSurface) {
     }
 }
 
+// The shipped options: normal difficulty, 640 x 480, shadows, filtering, light maps and sound.
+TEST_F(GeneratedDataLoads, TheOptionsFileReadsAsShipped) {
+    ASSERT_TRUE(LoadOptions());
+    EXPECT_EQ(g_difficulty, 1);
+    EXPECT_EQ(g_screenMode, 2);
+    EXPECT_EQ(g_screenWidth, 640);
+    EXPECT_EQ(g_screenHeight, 480);
+    EXPECT_EQ(g_shadowType, 1);
+    EXPECT_EQ(g_textureType, 1);
+    EXPECT_EQ(g_lightmapOn, 1);
+    EXPECT_EQ(g_soundOption, 1);
+    g_difficulty = g_screenMode = g_shadowType = g_textureType = g_lightmapOn = g_soundOption = 0;
+    g_screenWidth = 320;
+    g_screenHeight = 240;
+}
+
 TEST_F(GeneratedDataLoads, EveryWaveLoadsAndIsHeardWhenPlayed) {
     g_soundOption = 1;
     ASSERT_TRUE(InitDirectSound(nullptr));
