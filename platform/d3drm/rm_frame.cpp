@@ -149,9 +149,7 @@ HRESULT FrameImpl::GetParent(LPDIRECT3DRMFRAME* parent) {
 
 HRESULT FrameImpl::SetPosition(LPDIRECT3DRMFRAME reference, D3DVALUE x, D3DVALUE y, D3DVALUE z) {
     if (faults::ShouldFail("IDirect3DRMFrame::SetPosition")) return D3DRMERR_BADVALUE;
-    const Vec3 world = ReferenceWorld(reference).TransformPoint(ToVec(x, y, z));
-    const Affine parentWorld = parent_ ? parent_->World() : Affine{};
-    local_.t = parentWorld.Inverse().TransformPoint(world);
+    local_.t = ReferenceToParent(reference).TransformPoint(ToVec(x, y, z));
     return D3DRM_OK;
 }
 
@@ -162,37 +160,46 @@ HRESULT FrameImpl::GetPosition(LPDIRECT3DRMFRAME reference, LPD3DVECTOR position
     return D3DRM_OK;
 }
 
-void FrameImpl::SetWorldAxes(Vec3 x, Vec3 y, Vec3 z) {
-    const Affine parentWorld = parent_ ? parent_->World() : Affine{};
-    const Affine inverse = parentWorld.Inverse();
-    local_.SetRow(0, inverse.TransformVector(x));
-    local_.SetRow(1, inverse.TransformVector(y));
-    local_.SetRow(2, inverse.TransformVector(z));
+Affine FrameImpl::ParentWorld() const {
+    return parent_ ? parent_->World() : Affine{};
 }
 
-// z along the direction, y the up vector made perpendicular to it, x = y x z (left-handed).
-void FrameImpl::Orient(Vec3 directionWorld, Vec3 upWorld) {
-    const Vec3 z = Normalize(directionWorld);
-    Vec3 y = upWorld - z * Dot(upWorld, z);
-    y = Normalize(y);
+// Relative to the parent or to itself the local matrix is written directly, so that a parent
+// scaled to nothing (the ring menu opens from scale 0) does not lose its children's placement.
+Affine FrameImpl::ReferenceToParent(LPDIRECT3DRMFRAME reference) {
+    const FrameImpl* frame = ImplOf<FrameImpl>(reference);
+    if (frame == this) return local_;
+    if (frame != nullptr && frame == parent_) return Affine{};
+    return ReferenceWorld(reference) * ParentWorld().Inverse();
+}
+
+// z along the direction, y the up vector made perpendicular to it, x = y x z (left-handed); the
+// axes are unit vectors in the space of `direction` and `up` and reach the parent's space through
+// `toParent`.
+void FrameImpl::Orient(Vec3 direction, Vec3 up, const Affine& toParent) {
+    const Vec3 z = Normalize(direction);
+    Vec3 y = Normalize(up - z * Dot(up, z));
     if (Length(y) == 0) {
-        // Up along the direction: keep the current up if it still works, else any perpendicular.
-        const Vec3 candidates[] = {World().Row(1), {0, 1, 0}, {1, 0, 0}};
+        // Up along the direction: any perpendicular.
+        const Vec3 candidates[] = {{0, 1, 0}, {1, 0, 0}};
         for (const Vec3 c : candidates) {
             y = Normalize(c - z * Dot(c, z));
             if (Length(y) > 0) break;
         }
     }
-    SetWorldAxes(Cross(y, z), y, z);
+    local_.SetRow(0, toParent.TransformVector(Cross(y, z)));
+    local_.SetRow(1, toParent.TransformVector(y));
+    local_.SetRow(2, toParent.TransformVector(z));
 }
 
+// The axes are unit vectors in the reference's coordinates: relative to the scene this removes
+// the frame's own scale; relative to a scaled parent the frame keeps the parent's scale.
 HRESULT FrameImpl::SetOrientation(LPDIRECT3DRMFRAME reference, D3DVALUE dx, D3DVALUE dy,
                                   D3DVALUE dz, D3DVALUE ux, D3DVALUE uy, D3DVALUE uz) {
     if (faults::ShouldFail("IDirect3DRMFrame::SetOrientation")) return D3DRMERR_BADVALUE;
-    const Affine ref = ReferenceWorld(reference);
-    const Vec3 direction = ref.TransformVector(ToVec(dx, dy, dz));
+    const Vec3 direction = ToVec(dx, dy, dz);
     if (Length(Normalize(direction)) == 0) return D3DRMERR_BADVALUE;
-    Orient(direction, ref.TransformVector(ToVec(ux, uy, uz)));
+    Orient(direction, ToVec(ux, uy, uz), ReferenceToParent(reference));
     return D3DRM_OK;
 }
 
@@ -258,7 +265,7 @@ HRESULT FrameImpl::LookAt(LPDIRECT3DRMFRAME target, LPDIRECT3DRMFRAME reference,
     if (aim == nullptr) return D3DRMERR_BADOBJECT;
     const Vec3 direction = aim->World().t - World().t;
     if (Length(Normalize(direction)) == 0) return D3DRM_OK;
-    Orient(direction, ReferenceWorld(reference).Row(1));
+    Orient(direction, ReferenceWorld(reference).Row(1), ParentWorld().Inverse());
     return D3DRM_OK;
 }
 

@@ -55,9 +55,11 @@ private:
     void Detach(FrameImpl* child);
     // The world matrix of a reference frame; null means the scene root of this frame.
     Affine ReferenceWorld(LPDIRECT3DRMFRAME reference);
-    // Sets the world matrix's 3x3 part to `rows` (world space), keeping the world origin.
-    void SetWorldAxes(Vec3 x, Vec3 y, Vec3 z);
-    void Orient(Vec3 directionWorld, Vec3 upWorld);
+    Affine ParentWorld() const;
+    // The matrix from the reference's coordinates to the parent's (null: the scene root's).
+    Affine ReferenceToParent(LPDIRECT3DRMFRAME reference);
+    // Sets the local axes, keeping the origin.
+    void Orient(Vec3 direction, Vec3 up, const Affine& toParent);
 
     Affine local_;
     FrameImpl* parent_ = nullptr;

@@ -119,6 +119,32 @@ TEST_F(FrameTest, PlacementAndReadBackTable) {
              return PositionOf(icon, t.scene_);
          },
          {1, 1, 1}},
+        {"placed and oriented while the parent's scale is 0, it shows once the parent grows",
+         [](FrameTest& t) {
+             auto* ring = t.Frame(t.scene_);
+             ring->SetPosition(t.scene_, 1, 0, 0);
+             ring->AddScale(D3DRMCOMBINE_REPLACE, 0, 0, 0);
+             auto* icon = t.Frame(ring);
+             icon->SetPosition(ring, -4, 0, -4);
+             EXPECT_EQ(icon->SetOrientation(ring, 0, 1, 0, 0, 0, 1), D3DRM_OK);
+             ring->AddScale(D3DRMCOMBINE_REPLACE, 0.15f, 0.15f, 0.15f);
+             ring->SetPosition(t.scene_, 1, 0, 0);
+             auto* probe = t.Frame(icon);
+             probe->SetPosition(icon, 0, 0, 1);  // along the icon's z: the ring's +y
+             return PositionOf(probe, t.scene_);
+         },
+         {1 - 0.6f, 0.15f, -0.6f}},
+        {"oriented relative to a scaled parent, a frame keeps the parent's scale",
+         [](FrameTest& t) {
+             auto* ring = t.Frame(t.scene_);
+             ring->AddScale(D3DRMCOMBINE_REPLACE, 0.15f, 0.15f, 0.15f);
+             auto* icon = t.Frame(ring);
+             icon->SetOrientation(ring, 1, 0, 0, 0, 1, 0);
+             auto* star = t.Frame(t.scene_);
+             star->SetPosition(icon, 0, 0, 0.75f);
+             return PositionOf(star, t.scene_);
+         },
+         {0.1125f, 0, 0}},
         {"AddChild keeps the child's local matrix",
          [](FrameTest& t) {
              auto* a = t.Frame(t.scene_);
