@@ -408,7 +408,8 @@ Canvas Attack() {
 }
 
 // The aura and cast-flash cones: u runs around the cone and back (0.98, 0.5, 0.02, 0.5), so its
-// two sides meet; v runs from the top (0.02) to the foot (0.98). Streaks rise from the foot.
+// two sides meet; v runs from the top (0.02) to the foot (0.98). Streaks rise from the foot. Near
+// white, since the auras, cones and blasts drawn with it take their colour from their material.
 Canvas Power() {
     Canvas c(64, 64);
     for (int y = 0; y < 64; ++y) {
@@ -417,7 +418,7 @@ Canvas Power() {
             float streak = ValueNoise(x / 3.0f, 0.5f, 111) * 0.7f + 0.3f;
             float rise = std::pow(v, 1.5f) * std::clamp((1 - v) * 12, 0.0f, 1.0f);
             c.At(x, y) =
-                Mix(Rgb255(60, 120, 255), kWhiteColour, rise * streak * 0.6f) * (rise * streak);
+                Mix(Rgb255(200, 220, 255), kWhiteColour, rise * streak * 0.6f) * (rise * streak);
         }
     }
     return c;
