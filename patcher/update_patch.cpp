@@ -160,21 +160,25 @@ void CUpdatePatch::CompareTrees(bool folders) {
         if (!folders) ++fileCount;
         auto found = targetTree.find(key);
         if (found != targetTree.end()) {
-            if (found->second & kFileAttrReadOnly) {
-                std::string path = key == "./" ? targetFolder : TargetPath(key);
-                throw "アップデート先の" + std::string(folders ? "フォルダ" : "ファイル") + "\r\n" +
-                    path + "\r\nは読み取り専用です。\r\n" +
-                    "読み取り専用を解除してもう一度パッチを実行してください。";
-            }
+            if (found->second & kFileAttrReadOnly) throw ReadOnlyFailure(key, folders);
         } else if (folders) {
             foldersToCreate.push_back(key);
-        } else if (!WillBeCreated(ParentKey(key)) &&
-                   GetFileAttributesA(TargetPath(key).c_str()) != INVALID_FILE_ATTRIBUTES) {
-            // Something the walk did not list (a link, a folder) stands where the file goes.
-            // In a folder still to be created nothing can: creating it fails if anything is there.
-            throw CopyFailure(key);
+        } else if (!WillBeCreated(ParentKey(key))) {
+            CheckUnlistedTarget(key);
         }
     }
+}
+
+// In a folder still to be created nothing can stand: creating it fails if anything is there.
+// Elsewhere the copy finds its target without regard to letter case, as Windows does, so a file
+// listed under another case is the one it overwrites; a link or a folder stands in its way.
+void CUpdatePatch::CheckUnlistedTarget(const std::string& key) const {
+    DWORD attributes = GetFileAttributesA(TargetPath(key).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
+        throw CopyFailure(key);
+    }
+    if (attributes & FILE_ATTRIBUTE_READONLY) throw ReadOnlyFailure(key, false);
 }
 
 void CUpdatePatch::CreateFolders() {
@@ -230,6 +234,13 @@ std::string CUpdatePatch::TargetPath(const std::string& key) const {
 
 std::string CUpdatePatch::SourcePath(const std::string& key) const {
     return sourceFolder + kPathSeparator + key;
+}
+
+std::string CUpdatePatch::ReadOnlyFailure(const std::string& key, bool folder) const {
+    std::string path = key == "./" ? targetFolder : TargetPath(key);
+    return "アップデート先の" + std::string(folder ? "フォルダ" : "ファイル") + "\r\n" + path +
+           "\r\nは読み取り専用です。\r\n" +
+           "読み取り専用を解除してもう一度パッチを実行してください。";
 }
 
 std::string CUpdatePatch::CopyFailure(const std::string& key) const {

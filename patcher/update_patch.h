@@ -40,6 +40,8 @@ private:
     bool WillBeCreated(const std::string& folderKey) const;
     std::string TargetPath(const std::string& key) const;
     std::string SourcePath(const std::string& key) const;
+    void CheckUnlistedTarget(const std::string& key) const;
+    std::string ReadOnlyFailure(const std::string& key, bool folder) const;
     std::string CopyFailure(const std::string& key) const;
 
     std::string name;

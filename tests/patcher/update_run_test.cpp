@@ -348,6 +348,32 @@ TEST_F(UpdateRunTest, FolderDifferingOnlyInCaseCannotBeCreated) {
               AbortText("フォルダ\r\n" + TargetPath("Dat") + "\r\nの作成に失敗しました。"));
 }
 
+TEST_F(UpdateRunTest, FileDifferingOnlyInCaseIsOverwrittenUnlessReadOnly) {
+    Payload("README.TXT", "new");
+    Payload("dat/SWD.DAT", "new sword table");
+    dir.Write("game/readme.txt", "old");
+    dir.Write("game/dat/swd.dat", "old sword table");
+    Run();
+    EXPECT_EQ(LastBoxText(), CompletionText());
+    EXPECT_EQ(dir.Read("game/readme.txt"), "new");
+    EXPECT_EQ(dir.Read("game/dat/swd.dat"), "new sword table");
+    EXPECT_FALSE(fs::exists(dir.Path() / "game/README.TXT"));
+
+    SetUp();
+    Payload("a.txt", "new a");
+    Payload("README.TXT", "new");
+    dir.Write("game/readme.txt", "old");
+    fs::permissions(dir.Path() / "game/readme.txt", fs::perms::owner_write,
+                    fs::perm_options::remove);
+    Run();
+    // Refused before anything is copied, as a read-only file listed under its own case is.
+    EXPECT_EQ(LastBoxText(), AbortText("アップデート先のファイル\r\n" + TargetPath("README.TXT") +
+                                       "\r\nは読み取り専用です。\r\n"
+                                       "読み取り専用を解除してもう一度パッチを実行してください。"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "game/a.txt"));
+    EXPECT_EQ(dir.Read("game/readme.txt"), "old");
+}
+
 TEST_F(UpdateRunTest, EmptyOrMissingPayloadCopiesNothingAndCompletes) {
     for (bool exists : {true, false}) {
         SetUp();
