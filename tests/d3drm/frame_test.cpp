@@ -145,6 +145,17 @@ TEST_F(FrameTest, PlacementAndReadBackTable) {
              return PositionOf(star, t.scene_);
          },
          {0.1125f, 0, 0}},
+        {"oriented relative to itself it turns from its current facing",
+         [](FrameTest& t) {
+             auto* holder = t.Frame(t.scene_);
+             holder->SetPosition(t.scene_, 0, 0, 3);
+             holder->SetOrientation(t.scene_, 1, 0, 0, 0, 1, 0);
+             holder->SetOrientation(holder, 1, 0, 0, 0, 1, 0);
+             auto* probe = t.Frame(holder);
+             probe->SetPosition(holder, 0, 0, 1);
+             return PositionOf(probe, t.scene_);
+         },
+         {0, 0, 2}},
         {"AddChild keeps the child's local matrix",
          [](FrameTest& t) {
              auto* a = t.Frame(t.scene_);
