@@ -99,6 +99,7 @@ public:
     testenv::ScratchDir dir;
     std::string target;
     std::string source;
+    std::string basenameOutside;
 };
 
 TEST_F(UpdateRunTest, CopiesThePayloadWithEveryBoxAndDialogCall) {
@@ -203,6 +204,18 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::string("ユーザーによってアップデートは中断されました。");
                   },
                   false},
+        AbortCase{"ConfirmationAnsweredOtherThanYes",
+                  [](UpdateRunTest& t) {
+                      // A box that gives neither Yes nor No (Windows gives 0 when it cannot
+                      // show one) does not start the update.
+                      t.host->QueueAnswer(host::MessageBoxAnswer::kOk);
+                      t.backend->QueueFolder(t.target);
+                      WinMain(nullptr, nullptr, const_cast<char*>(""), 0);
+                  },
+                  [](const UpdateRunTest&) {
+                      return std::string("ユーザーによってアップデートは中断されました。");
+                  },
+                  false},
         AbortCase{"LowerCaseSection",
                   [](UpdateRunTest& t) {
                       t.dir.Write("update.ini",
@@ -253,6 +266,19 @@ INSTANTIATE_TEST_SUITE_P(
                       return "選択したフォルダ\r\n" + t.target +
                              "/ には\r\n../update.ini が存在しません。\r\n"
                              "../update.ini が存在するフォルダを選択してください。";
+                  },
+                  true},
+        AbortCase{"AbsoluteBasename",
+                  [](UpdateRunTest& t) {
+                      t.basenameOutside = (t.dir.Path() / "update.ini").string();
+                      t.dir.Write("update.ini", "[ApplicationInfo]\nname=ヴァルネル\nbasename=" +
+                                                    t.basenameOutside +
+                                                    "\nnewversion=1.10\noldversion=1.00\n");
+                  },
+                  [](const UpdateRunTest& t) {
+                      return "選択したフォルダ\r\n" + t.target + "/ には\r\n" + t.basenameOutside +
+                             " が存在しません。\r\n" + t.basenameOutside +
+                             " が存在するフォルダを選択してください。";
                   },
                   true},
         AbortCase{"ReadOnlyTargetFile",
