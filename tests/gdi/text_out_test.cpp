@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "gdi/font_face.h"
 #include "gdi_canvas.h"
@@ -239,6 +241,52 @@ TEST_F(GdiText, TextOutsideTheSurfaceIsClipped) {
     EXPECT_TRUE(Out(canvas.dc(), -100, 0, "■"));
     Box box = canvas.Changed();
     EXPECT_FALSE(box.empty);
+}
+
+// A combo name read from a file can hold any bytes: lone lead bytes, control characters, stray
+// prefixes. Whatever the bytes, the rectangle and the position, nothing lands outside the
+// surface: not before it, not after it, not in the padding at the end of each row.
+TEST_F(GdiText, AnyBytesStayInsideTheSurface) {
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 30;
+    constexpr int kPitch = 48;  // pixels; the last 8 of each row are not the surface's
+    constexpr int kGuard = 64;
+    constexpr uint16_t kMark = 0x1234;
+    HFONT fonts[] = {GameFont(8), GameFont(20)};
+    const UINT aligns[] = {TA_LEFT, TA_CENTER, TA_RIGHT};
+    std::mt19937 random(6);
+    auto between = [&random](int low, int high) {
+        return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
+    };
+    std::vector<uint16_t> memory(kGuard + kPitch * kHeight + kGuard);
+    for (int round = 0; round < 500; ++round) {
+        std::fill(memory.begin(), memory.end(), kMark);
+        HDC dc = gdi::CreateSurfaceDC({memory.data() + kGuard, kWidth, kHeight, kPitch * 2});
+        ASSERT_NE(dc, nullptr);
+        SelectObject(dc, fonts[round % 2]);
+        SetTextColor(dc, RGB(255, 255, 255));
+        SetBkMode(dc, round % 3 == 0 ? OPAQUE : TRANSPARENT);
+        SetTextAlign(dc, aligns[round % 3] | TA_TOP);
+        std::string bytes(static_cast<size_t>(between(0, 40)), '\0');
+        for (char& byte : bytes)
+            byte = static_cast<char>(between(1, 255));
+        TextOutA(dc, between(-60, 60), between(-40, 40), bytes.data(),
+                 static_cast<int>(bytes.size()));
+        RECT rect{between(-20, 60), between(-20, 40), between(-20, 60), between(-20, 40)};
+        DrawTextA(dc, bytes.data(), static_cast<int>(bytes.size()), &rect, DT_WORDBREAK);
+        DrawTextA(dc, bytes.c_str(), -1, &rect, 0);
+        gdi::ReleaseSurfaceDC(dc);
+        for (size_t i = 0; i < memory.size(); ++i) {
+            const long offset = static_cast<long>(i) - kGuard;
+            const bool inside =
+                offset >= 0 && offset < kPitch * kHeight && offset % kPitch < kWidth;
+            if (!inside) {
+                ASSERT_EQ(memory[i], kMark) << "round " << round << ", offset " << offset;
+            }
+        }
+    }
+    for (HFONT font : fonts)
+        DeleteObject(font);
 }
 
 TEST_F(GdiText, FontsSelectDeleteAndFallBack) {
