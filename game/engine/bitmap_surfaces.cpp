@@ -28,6 +28,21 @@ bool ReadExactly(HANDLE file, void* buffer, DWORD size) {
     return ReadFile(file, buffer, size, &read, nullptr) && read == size;
 }
 
+// Reads `size` bytes into `bytes`, growing it only as the file delivers them, so that a size
+// claimed by a header never allocates more than the file holds.
+bool ReadGrowing(HANDLE file, std::vector<BYTE>& bytes, uint32_t size) {
+    constexpr uint32_t kChunk = 1u << 20;
+    bytes.clear();
+    while (bytes.size() < size) {
+        const uint32_t part =
+            std::min<uint32_t>(kChunk, size - static_cast<uint32_t>(bytes.size()));
+        const size_t at = bytes.size();
+        bytes.resize(at + part);
+        if (!ReadExactly(file, bytes.data() + at, part)) return false;
+    }
+    return true;
+}
+
 // Splits a channel mask into its shift and width; false when the width would pass 16 bits.
 bool SplitMask(DWORD mask, int& shift, int& bits) {
     shift = 0;
@@ -164,10 +179,7 @@ bool ReadBitmapFile(const char* path, BitmapInfo& info, std::vector<BYTE>& pixel
     uint32_t pixelBytes = ok ? fileSize - offset : 0;
     // The header's own claim is checked before any buffer of that size is made.
     ok = ok && ParseHeaders(infoBytes, pixelBytes, info);
-    if (ok) {
-        pixels.resize(pixelBytes);
-        ok = ReadExactly(file, pixels.data(), pixelBytes);
-    }
+    ok = ok && ReadGrowing(file, pixels, pixelBytes);
     CloseHandle(file);
     return ok && PaletteCovers(info, pixels);
 }

@@ -181,4 +181,21 @@ TEST_F(BitmapSurfaceTest, HeadersThatDoNotFitTheFileFailQuietly) {
     EXPECT_NE(Load("pic/good"), nullptr);
 }
 
+TEST_F(BitmapSurfaceTest, AClaimedSizePastTheFileAllocatesNoMoreThanTheFileHolds) {
+    BmpSpec spec;
+    spec.width = 2;
+    spec.height = 2;
+    spec.bitCount = 24;
+    spec.pixels.assign(12, 0x40);
+    std::string bytes = MakeBmp(spec);
+    Put32(bytes, 2, 0xFFFFFFF0u);
+    scratch_.Write("pic/huge", bytes);
+    BitmapInfo info;
+    std::vector<BYTE> pixels;
+    EXPECT_FALSE(ReadBitmapFile("pic/huge", info, pixels));
+    EXPECT_LE(pixels.capacity(), 2u << 20);
+    EXPECT_EQ(Load("pic/huge", false), nullptr);
+    EXPECT_TRUE(host_->Boxes().empty());
+}
+
 }  // namespace
