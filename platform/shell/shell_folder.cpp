@@ -129,6 +129,9 @@ LPITEMIDLIST SHBrowseForFolderA(LPBROWSEINFOA info) {
     if (!chosen) return nullptr;
 
     std::string path = win32::FromHostName(*chosen);
+    // A folder the program's path buffers cannot name is no choice: its path would read back as
+    // empty, which the program takes for the root folder.
+    if (path.size() >= MAX_PATH) return nullptr;
     if (info->pszDisplayName) {
         std::string name = DisplayName(path).substr(0, MAX_PATH - 1);
         std::memcpy(info->pszDisplayName, name.c_str(), name.size() + 1);

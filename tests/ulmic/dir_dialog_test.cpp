@@ -55,6 +55,15 @@ TEST_F(DirDialogTest, RootFolderIsReturnedUnchangedAndCancelGivesNothing) {
     EXPECT_EQ(dialog.DoModal(), "/");
 }
 
+TEST_F(DirDialogTest, FolderTooLongForAPathBufferIsNoChoice) {
+    std::string deep = "/" + std::string(MAX_PATH - 2, 'd');
+    backend->QueueFolder(deep);
+    backend->QueueFolder(deep + "e");
+    CDirDialog dialog = MakeDialog();
+    EXPECT_EQ(dialog.DoModal(), deep + "/");
+    EXPECT_EQ(dialog.DoModal(), "");
+}
+
 TEST_F(DirDialogTest, NoShellAllocatorThrowsWithItsLine) {
     faults::FailCall("SHGetMalloc");
     try {
