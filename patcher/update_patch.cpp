@@ -151,9 +151,11 @@ void CUpdatePatch::CompareTrees(bool folders) {
         walker->Run();
         tree.clear();
         tree = static_cast<CUpdateFileList&>(*walker).GetList();
+        return walker->UnreadableCount();
     };
     list(targetFolder, targetTree);
-    list(sourceFolder, sourceTree);
+    // A payload entry the walk cannot name again would be left out of the copy unnoticed.
+    if (list(sourceFolder, sourceTree) != 0) throw kListingFailed;
 
     for (const auto& [key, flags] : sourceTree) {
         if (HasForeignSeparator(key)) throw kListingFailed;

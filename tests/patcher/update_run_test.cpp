@@ -366,6 +366,19 @@ TEST_F(UpdateRunTest, PayloadNameWithABackslashIsRefused) {
     EXPECT_FALSE(fs::exists(dir.Path() / "game/escaped"));
 }
 
+TEST_F(UpdateRunTest, PayloadNameOutsideTheCodePageIsRefused) {
+    // "é" has no code page 932 form: the walk finds the name but cannot look it up again.
+    for (const char* entry : {"caf\xC3\xA9.txt", "caf\xC3\xA9/file"}) {
+        SetUp();
+        fs::remove_all(dir.Path() / "dist");
+        Payload("a.txt", "new");
+        Payload(entry, "new");
+        Run();
+        EXPECT_EQ(LastBoxText(), AbortText("アップデートファイルの列挙に失敗しました。")) << entry;
+        EXPECT_FALSE(fs::exists(dir.Path() / "game/a.txt")) << entry;
+    }
+}
+
 TEST_F(UpdateRunTest, FolderDifferingOnlyInCaseCannotBeCreated) {
     Payload("Dat/swd.dat", "new");
     dir.Write("game/dat/other", "old");

@@ -52,7 +52,10 @@ void CDirWalker::ProcessEntry(const std::string& name, const std::string& folder
     if (name == "." || name == "..") return;
     std::string full = folder + name;
     FileAttrFlags flags = GetAttributes(full);
-    if (flags == 0) return;
+    if (flags == 0) {
+        if (GetFileAttributesA(full.c_str()) == INVALID_FILE_ATTRIBUTES) ++unreadableCount;
+        return;
+    }
     if (flags & kFileAttrFile) {
         if (!foldersMode && MatchesFilter(full)) Count(OnFound(full, flags));
         return;

@@ -36,6 +36,9 @@ public:
 
     int AcceptedCount() const { return acceptedCount; }
     int RejectedCount() const { return rejectedCount; }
+    // Names the search gave that cannot be looked up again (gone meanwhile, or not expressible
+    // in the program's code page); links are not counted.
+    int UnreadableCount() const { return unreadableCount; }
 
 protected:
     using Queue = std::list<std::pair<std::string, unsigned>>;
@@ -48,6 +51,7 @@ protected:
     int acceptedCount = 0;
     int rejectedCount = 0;
     unsigned maxDepth;
+    int unreadableCount = 0;
 
 private:
     void Count(bool accepted);
