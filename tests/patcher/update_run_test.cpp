@@ -379,6 +379,18 @@ TEST_F(UpdateRunTest, PayloadNameOutsideTheCodePageIsRefused) {
     }
 }
 
+TEST_F(UpdateRunTest, JapaneseNamesWhoseSecondByteIsABackslashAreCopied) {
+    // The second bytes of "ソ" and "表" are 0x5C, the byte of a backslash.
+    Payload(cp932::ToUtf8("ソフト/表.txt"), "new");
+    Payload(cp932::ToUtf8("ソ"), "new too");
+    Run();
+    EXPECT_EQ(LastBoxText(), CompletionText());
+    EXPECT_EQ(dir.Read(cp932::ToUtf8("game/ソフト/表.txt")), "new");
+    EXPECT_EQ(dir.Read(cp932::ToUtf8("game/ソ")), "new too");
+    EXPECT_EQ(backend->ControlTexts(1001),
+              (std::vector<std::string>{cp932::ToUtf8("ソ"), cp932::ToUtf8("ソフト/表.txt")}));
+}
+
 TEST_F(UpdateRunTest, FolderDifferingOnlyInCaseCannotBeCreated) {
     Payload("Dat/swd.dat", "new");
     dir.Write("game/dat/other", "old");
