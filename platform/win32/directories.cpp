@@ -15,6 +15,7 @@
 namespace {
 
 constexpr size_t kCopyChunk = 1 << 20;
+constexpr size_t kTemporaryNameLength = 200;
 
 // A descriptor closed when it goes out of scope.
 class Descriptor {
@@ -133,7 +134,8 @@ BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
         }
     }
 
-    std::string name = target.substr(target.rfind('/') + 1);
+    // The temporary's name is cut so that it fits where the longest target name fits.
+    std::string name = target.substr(target.rfind('/') + 1).substr(0, kTemporaryNameLength);
     std::string temporary = HostParent(target) + "/." + name + ".XXXXXX";
     Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
     if (out.Get() < 0) return FailWithErrno();

@@ -69,6 +69,17 @@ TEST_F(StandInTest, CopyFileKeepsPermissionsAndTimeAndRefusesWhatItMustNot) {
     EXPECT_EQ(names, (std::vector<std::string>{"dst", "folder", "src"}));
 }
 
+TEST_F(StandInTest, CopyFileWritesTheLongestNameTheFileSystemHolds) {
+    std::string name(255, 'n');
+    dir.Write("src", "content");
+    EXPECT_TRUE(CopyFileA("src", name.c_str(), FALSE));
+    EXPECT_EQ(dir.Read(name), "content");
+    dir.Write("src", "again");
+    EXPECT_TRUE(CopyFileA("src", name.c_str(), FALSE));
+    EXPECT_EQ(dir.Read(name), "again");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+}
+
 TEST_F(StandInTest, CopiesFindTheirTargetWithoutRegardToCase) {
     dir.Write("src", "one");
     fs::create_directory(dir.Path() / "Data");
