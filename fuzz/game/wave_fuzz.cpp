@@ -13,11 +13,14 @@
 
 namespace {
 
+char g_folder[] = "/tmp/tollan-wave-fuzz-XXXXXX";
+
+// The file lies in a folder of its own, removed when the program ends.
 const std::string& ScratchFile() {
     static const std::string path = [] {
-        char folder[] = "/tmp/tollan-wave-fuzz-XXXXXX";
-        if (!::mkdtemp(folder)) std::abort();
-        return std::string(folder) + "/t.wav";
+        if (!::mkdtemp(g_folder)) std::abort();
+        std::atexit([] { ::rmdir(g_folder); });
+        return std::string(g_folder) + "/t.wav";
     }();
     return path;
 }

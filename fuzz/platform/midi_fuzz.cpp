@@ -17,11 +17,14 @@ namespace {
 
 constexpr char kFileName[] = "t.mid";
 
-// The file is written into a folder of its own, which becomes the current directory.
+char g_folder[] = "/tmp/tollan-midi-fuzz-XXXXXX";
+
+// The file is written into a folder of its own, which becomes the current directory and is
+// removed when the program ends.
 void EnterScratchFolder() {
     static const bool entered = [] {
-        char folder[] = "/tmp/tollan-midi-fuzz-XXXXXX";
-        if (!::mkdtemp(folder) || ::chdir(folder) != 0) std::abort();
+        if (!::mkdtemp(g_folder) || ::chdir(g_folder) != 0) std::abort();
+        std::atexit([] { ::rmdir(g_folder); });
         return true;
     }();
     (void)entered;
