@@ -200,6 +200,31 @@ TEST(WalkCheck, FailsOnAPlacementInsideAPillar) {
     EXPECT_NE(problem.find("too near a wall"), std::string::npos) << problem;
 }
 
+TEST(WalkCheck, FailsOnAPlacementOffItsFloor) {
+    // Room 55 has a raised dais; an actor put at height 0 on its slope, or a pickup floating
+    // above the dais top, does not stand on the floor.
+    struct Case {
+        Placement placement;
+    } cases[] = {
+        {{{5, 0, 0}, 0.8f, "enemy"}},
+        {{{5, 0.5f, 0}, 0.4f, "start point"}},
+        {{{-8, 0.7f, 0}, 1.0f, "pickup"}},
+        {{{5, 2.0f, 0}, 1.0f, "pickup"}},
+    };
+    for (const Case& c : cases) {
+        RoomDesign judged = Room(55);
+        judged.placements.push_back(c.placement);
+        std::string problem = CheckBuiltFrom(Room(55), judged);
+        EXPECT_NE(problem.find("does not stand on the floor"), std::string::npos)
+            << c.placement.what << " " << problem;
+    }
+    // A pickup lying on the dais top or hovering half a unit over the ground is on its floor.
+    RoomDesign judged = Room(55);
+    judged.placements.push_back({{5, 1, 0}, 1.0f, "pickup"});
+    judged.placements.push_back({{-8, 0.5f, 4}, 1.0f, "pickup"});
+    EXPECT_EQ(CheckBuiltFrom(Room(55), judged), "");
+}
+
 }  // namespace
 
 namespace {

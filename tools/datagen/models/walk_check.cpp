@@ -18,7 +18,9 @@ namespace {
 constexpr float kRadius = 0.4f;  // the player
 constexpr float kStepUp = 1.0f;  // floors at most this far above the feet
 constexpr float kSpacing = 0.25f;
-constexpr float kReach = 16.5f;  // the grid covers the room and a margin beyond its edges
+constexpr float kOnFloor = 0.01f;     // how far a placement may lie off its floor
+constexpr float kPickupHover = 0.5f;  // magic and some items float this high
+constexpr float kReach = 16.5f;       // the grid covers the room and a margin beyond its edges
 constexpr int kSamples = static_cast<int>(2 * kReach / kSpacing) + 1;
 constexpr float kBin = 1.0f;
 constexpr int kBins = static_cast<int>(2 * kReach / kBin) + 1;
@@ -313,10 +315,14 @@ private:
 
     std::string CheckPlacements() const {
         for (const Placement& pl : room_.placements) {
+            // Actors are put at their feet's height; pickups lie on the floor or hover half a
+            // unit above it.
             auto g = Ground(pl.at.x, pl.at.z, pl.at.y);
-            if (!g || pl.at.y - *g > 1.6f)
-                return pl.what + Format(" at (%.1f, %.1f, %.1f) has no floor under it", pl.at.x,
-                                        pl.at.y, pl.at.z);
+            float above = g ? pl.at.y - *g : 0;
+            float most = pl.what == "pickup" ? kPickupHover : kOnFloor;
+            if (!g || above < -kOnFloor || above > most + kOnFloor)
+                return pl.what + Format(" at (%.1f, %.1f, %.1f) does not stand on the floor",
+                                        pl.at.x, pl.at.y, pl.at.z);
             float r = pl.what == "pickup" ? kRadius : pl.radius;
             if (Pushed(pl.at.x, pl.at.z, *g, r))
                 return pl.what + Format(" at (%.1f, %.1f, %.1f) is too near a wall", pl.at.x,

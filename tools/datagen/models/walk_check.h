@@ -12,7 +12,8 @@
 //   that position, and on that floor of the grid: above 7 counts as the upper floor);
 // - the room has floor everywhere inside it, every stored normal agrees with its face's winding,
 //   no face points down, and every wall has walkable space in front of it;
-// - every place where the game puts an actor or a pickup has floor under it and room around it.
+// - every place where the game puts an actor stands on its floor (a pickup on it or half a unit
+//   above it) with room around it.
 #include <string>
 
 #include "models/world.h"

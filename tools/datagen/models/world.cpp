@@ -390,8 +390,9 @@ int ExitCell(int cell, Side side, bool upper) {
 float FloorHeight(int room, float x, float z) {
     switch (room) {
         case 55: {
-            // A low dais with gentle slopes all round.
-            float dx = std::max({0.0f - x, x - 5.0f, 0.0f});
+            // A low dais with gentle slopes all round, clear of the enemy put at (0, -7) on the
+            // ground.
+            float dx = std::max({2.5f - x, x - 7.5f, 0.0f});
             float dz = std::max({-5.0f - z, z - 5.0f, 0.0f});
             return Clamp(1.0f - std::max(dx, dz) / 2.5f, 0.0f, 1.0f);
         }
