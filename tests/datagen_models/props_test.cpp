@@ -2,6 +2,7 @@
 // white emissive materials on the models the pickups fade, blades as long as the sword table says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "models/catalogue.h"
@@ -68,6 +69,28 @@ TEST(Props, MarkersAreSmallAndFaceUp) {
     for (const xfile::Vector3& v : ReadMesh(BuildHeroMarker()).vertices)
         front = std::min(front, v.z);
     EXPECT_LT(front, -0.01f);
+}
+
+TEST(Props, RingStarsAreSmallerThanTheIconsTheRingShrinks) {
+    // The ring scales its icons by 0.15; the star frames hang outside it at their own size.
+    const float ringScale = 0.15f;
+    float smallestIcon = 1e9f;
+    auto width = [](const xfile::Mesh& mesh) {
+        float lo = 1e9f, hi = -1e9f;
+        for (const xfile::Vector3& v : mesh.vertices)
+            for (float c : {v.x, v.y, v.z})
+                lo = std::min(lo, c), hi = std::max(hi, c);
+        return hi - lo;
+    };
+    for (int n = 1; n <= 12; ++n)
+        smallestIcon = std::min(smallestIcon, width(ReadMesh(BuildMagic(n))));
+    for (int i = 0; i < 13; ++i)
+        smallestIcon = std::min(smallestIcon, width(ReadMesh(BuildItem(i))));
+    for (int star = 0; star < 3; ++star) {
+        float w = width(ReadMesh(BuildStar(star)));
+        EXPECT_LT(w, smallestIcon * ringScale) << "star " << star;
+        EXPECT_GT(w, 0.2f * smallestIcon * ringScale) << "star " << star;
+    }
 }
 
 TEST(Catalogue, EveryFileTheGameLoadsIsThereOnceAndPassesItsCheck) {

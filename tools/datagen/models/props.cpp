@@ -260,9 +260,11 @@ xfile::File BuildStar(int which) {
         {1.0f, 0.9f, 0.3f}, {1.0f, 0.35f, 0.3f}, {0.35f, 0.6f, 1.0f}};
     MeshBuilder mb(kNames[which % 3]);
     Paint p{kColours[which % 3], "", 1, true};
-    // Thick enough to read from every side as it spins.
-    Star(mb, {0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.35f, 0.15f, 0.12f, p);
-    Star(mb, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0.35f, 0.15f, 0.12f, p);
+    // The star frames are not under the ring's 0.15 scale, so a star is built at the size it
+    // shows beside an icon the ring has shrunk: about half an icon across. Thick enough to read
+    // from every side as it spins.
+    Star(mb, {0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.035f, 0.015f, 0.012f, p);
+    Star(mb, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0.035f, 0.015f, 0.012f, p);
     return OneMesh(std::move(mb));
 }
 
