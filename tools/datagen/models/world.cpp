@@ -246,11 +246,15 @@ struct StartRow {
     float x, y, z;
 };
 
+// clang-format off
 const StartRow kStarts[] = {
     {1, 0, 0, -8},  {12, 0, 0, -8}, {24, 0, 0, -8},  {33, 0, 0, -8}, {47, 0, 0, -8},
     {50, 0, 0, -8}, {51, 0, 0, -8}, {52, 0, 0, -8},  {58, 0, 0, -8}, {8, 0, 0, 8},
     {36, 8, 0, 0},  {45, -8, 0, 0}, {78, 0, 28, -5}, {79, 0, 0, -5},
+    // The story puts the player back at the centre of a guardian's room once it is beaten.
+    {8, 0, 0, 0},   {12, 0, 0, 0},  {36, 0, 0, 0},   {45, 0, 0, 0},  {47, 0, 0, 0},
 };
+// clang-format on
 
 Point EdgePoint(Side side, float offset, float inset) {
     float e = kRoomHalf - inset;
