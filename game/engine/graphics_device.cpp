@@ -6,6 +6,7 @@
 #include "engine/options.h"
 #include "engine/scene_root.h"
 #include "engine/winmain.h"
+#include "field/map_loading.h"
 #include "field/new_game.h"
 #include "win32/win32.h"
 
@@ -86,6 +87,15 @@ void ResetGraphicsGlobals() {
     g_actorParentFrame = nullptr;
     g_cameraAnchorFrame = nullptr;
     g_cameraFrame = nullptr;
+    for (IDirect3DRMFrame2** frame :
+         {&g_mapFrame, &g_radarFrame, &g_lightmapFrameM, &g_lightmapFrameA, &g_overlayFrame}) {
+        *frame = nullptr;
+    }
+    for (IDirect3DRMMeshBuilder2** mesh :
+         {&g_mapMesh, &g_radarMesh, &g_actorCollisionMesh, &g_cameraCollisionMesh, &g_lightmapMeshM,
+          &g_lightmapMeshA, &g_overlayMesh}) {
+        *mesh = nullptr;
+    }
     g_deviceSearch.found = 0;
     g_deviceSearch.zBufferDepth = 16;
     g_deviceSearch.deviceGuid = GUID{};
@@ -175,6 +185,18 @@ bool ShutdownGraphics() {
     }
     ReleaseChildFrame(g_sceneFrame, g_cameraFrame);
     ReleaseChildFrame(g_sceneFrame, g_cameraAnchorFrame);
+    ReleaseObject(g_actorCollisionMesh);
+    ReleaseObject(g_cameraCollisionMesh);
+    ReleaseObject(g_lightmapMeshM);
+    ReleaseObject(g_lightmapMeshA);
+    ReleaseChildFrame(g_actorParentFrame, g_lightmapFrameM);
+    ReleaseChildFrame(g_actorParentFrame, g_lightmapFrameA);
+    ReleaseObject(g_overlayMesh);
+    ReleaseChildFrame(g_actorParentFrame, g_overlayFrame);
+    ReleaseObject(g_mapMesh);
+    ReleaseChildFrame(g_actorParentFrame, g_mapFrame);
+    ReleaseObject(g_radarMesh);
+    ReleaseChildFrame(g_actorParentFrame, g_radarFrame);
     ReleaseObject(g_viewport);
     ReleaseObject(g_zBuffer);
     ReleaseChildFrame(g_sceneFrame, g_actorParentFrame);

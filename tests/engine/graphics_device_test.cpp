@@ -7,6 +7,8 @@
 #include "engine/bitmap_surfaces.h"
 #include "engine/graphics_device.h"
 #include "engine/options.h"
+#include "engine/scene_root.h"
+#include "field/map_loading.h"
 #include "host/faults.h"
 #include "support/test_env.h"
 #include "win32/win32.h"
@@ -180,6 +182,28 @@ TEST_F(GraphicsDeviceTest, AFailingDisplayRestoreStopsTheShutdown) {
         EXPECT_TRUE(ShutdownGraphics());
         EXPECT_EQ(g_directDraw, nullptr);
     }
+}
+
+TEST_F(GraphicsDeviceTest, ShutdownReleasesTheMapLayersWithTheScene) {
+    ASSERT_TRUE(InitGraphics(nullptr));
+    ASSERT_TRUE(CreateScene());
+    for (IDirect3DRMFrame2** frame :
+         {&g_mapFrame, &g_radarFrame, &g_lightmapFrameM, &g_lightmapFrameA, &g_overlayFrame}) {
+        ASSERT_EQ(g_d3drm->CreateFrame(g_actorParentFrame, frame), D3DRM_OK);
+    }
+    for (IDirect3DRMMeshBuilder2** mesh :
+         {&g_mapMesh, &g_radarMesh, &g_actorCollisionMesh, &g_cameraCollisionMesh, &g_lightmapMeshM,
+          &g_lightmapMeshA, &g_overlayMesh}) {
+        ASSERT_EQ(g_d3drm->CreateMeshBuilder(mesh), D3DRM_OK);
+    }
+    g_mapFrame->AddVisual(g_mapMesh);
+    g_radarFrame->AddVisual(g_radarMesh);
+
+    EXPECT_TRUE(ShutdownGraphics());
+    EXPECT_EQ(d3drm::LiveObjectCount(), 0) << "a map layer outlived the shutdown";
+    EXPECT_EQ(g_mapFrame, nullptr);
+    EXPECT_EQ(g_overlayMesh, nullptr);
+    EXPECT_TRUE(ShutdownGraphics());
 }
 
 }  // namespace
