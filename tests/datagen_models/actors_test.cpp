@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include "models/actors.h"
 #include "models/model_checks.h"
@@ -216,6 +217,22 @@ TEST(Enemies, AllKindsLoadWithTheirMotionsAndFitTheirRadii) {
         for (int start : {80, 90, 100})
             EXPECT_NE(std::find(keys.begin(), keys.end(), start), keys.end())
                 << spec.path << " " << start;
+    }
+}
+
+TEST(Enemies, EveryKindHasItsOwnOutline) {
+    // What changes the outline: build, what the body wears and what it carries.
+    std::map<std::tuple<int, int, int, int, int, int, int, int, int, int, int, int, int, int>,
+             std::string>
+        outlines;
+    for (const ActorSpec& spec : Enemies()) {
+        const Body& b = spec.body;
+        auto key = std::make_tuple(
+            static_cast<int>(std::lround(b.scale * 20)), static_cast<int>(std::lround(b.bulk * 20)),
+            static_cast<int>(std::lround(b.hunch / 5)), b.head, b.horns, b.helmet, b.hood, b.wings,
+            b.robe, b.tail, b.shield, b.weapon0, b.weapon1, b.twoHanded);
+        auto [at, fresh] = outlines.emplace(key, spec.path);
+        EXPECT_TRUE(fresh) << spec.path << " looks like " << at->second;
     }
 }
 

@@ -336,6 +336,9 @@ Body EnemyBody(int kind, float radius) {
                 {0.12f, 0.1f, 0.14f}, {0.5f, 0.7f, 0.95f}, {0.7f, 0.15f, 0.1f}};
             colours(bone, robes[kind - 3], robes[kind - 3], {0.9f, 0.3f, 0.9f});
             b.robe = b.hood = true, b.weapon0 = 4, b.weaponLength = 1.4f, b.twoHanded = true;
+            // The two casters carry a staff; the fire one wears horns under its hood.
+            if (kind != 3) b.weapon0 = 7, b.weaponLength = 1.5f, b.twoHanded = false;
+            if (kind == 5) b.horns = true, b.hunch = 10;
             break;
         }
         case 6:
@@ -345,7 +348,9 @@ Body EnemyBody(int kind, float radius) {
         case 7:
             colours({0.5f, 0.6f, 0.5f}, {0.3f, 0.2f, 0.35f}, {0.2f, 0.15f, 0.25f},
                     {0.7f, 0.1f, 0.6f});
-            b.helmet = b.shield = true, b.weapon0 = 1;
+            // The fallen knight: horned helmet, no shield, a great sword in both hands.
+            b.helmet = b.horns = true, b.hunch = 10, b.weapon0 = 2, b.weaponLength = 1.3f,
+            b.twoHanded = true;
             break;
         case 8:
             colours({0.6f, 0.65f, 0.4f}, {0.45f, 0.3f, 0.2f}, {0.35f, 0.25f, 0.15f},
@@ -357,6 +362,7 @@ Body EnemyBody(int kind, float radius) {
             colours(kind == 9 ? Colour{0.5f, 0.32f, 0.2f} : Colour{0.3f, 0.3f, 0.32f},
                     {0.35f, 0.2f, 0.15f}, {0.3f, 0.2f, 0.15f}, bone);
             b.horns = true, b.hunch = 10, b.weapon0 = 6, b.weaponLength = 1.3f, b.twoHanded = true;
+            if (kind == 10) b.tail = true, b.hunch = 25, b.weapon0 = 5, b.weaponLength = 1.4f;
             break;
         case 11:
             colours({0.45f, 0.2f, 0.15f}, {0.4f, 0.18f, 0.12f}, {0.3f, 0.15f, 0.1f}, bone);
@@ -371,6 +377,7 @@ Body EnemyBody(int kind, float radius) {
             colours(kind == 13 ? Colour{0.55f, 0.3f, 0.6f} : Colour{0.15f, 0.12f, 0.18f},
                     {0.3f, 0.15f, 0.35f}, {0.2f, 0.1f, 0.25f}, {0.9f, 0.2f, 0.3f});
             b.wings = b.horns = true, b.weapon0 = b.weapon1 = 8, b.weaponLength = 0.45f;
+            if (kind == 14) b.wings = false, b.tail = b.robe = true, b.hunch = 15;
             break;
         case 15:
             colours({0.85f, 0.85f, 0.95f}, {0.2f, 0.25f, 0.5f}, {0.2f, 0.25f, 0.5f}, gold);
@@ -392,7 +399,9 @@ Body EnemyBody(int kind, float radius) {
             break;
         case 19:
             colours({0.85f, 0.7f, 0.55f}, {0.7f, 0.6f, 0.3f}, {0.35f, 0.3f, 0.2f}, gold);
-            b.helmet = b.shield = true, b.weapon0 = 1, b.weaponLength = 1.1f;
+            // The champion: horned helmet and a heavier build than the knights.
+            b.helmet = b.horns = b.shield = true, b.bulk += 0.2f, b.weapon0 = 1,
+            b.weaponLength = 1.1f;
             break;
         case 20:
             colours({0.95f, 0.82f, 0.7f}, {0.2f, 0.3f, 0.7f}, {0.9f, 0.9f, 0.95f}, gold);
