@@ -1,7 +1,24 @@
-// Placeholder until this topic is built: no effect slot holds particles yet, so no particle has
-// a material.
+// Placeholder until this topic is built: no effect is spawned, so no slot holds particles.
 #include "field/effect_pool.h"
 
-IDirect3DMaterial2* ParticleMaterial(int, int) {
-    return nullptr;
+EffectSlot g_effects[kEffectSlotCount] = {};
+
+bool SpawnStageEffects() {
+    return true;
+}
+
+void UpdateEffects() {}
+
+IDirect3DRMFrame* ParticleFrame(int effectSlot, int particleIndex) {
+    if (effectSlot < 0 || effectSlot >= kEffectSlotCount) return nullptr;
+    const EffectSlot& slot = g_effects[effectSlot];
+    if (!slot.particles || particleIndex < 0 || particleIndex >= slot.count) return nullptr;
+    return slot.particles[particleIndex].frame;
+}
+
+IDirect3DMaterial2* ParticleMaterial(int effectSlot, int particleIndex) {
+    if (effectSlot < 0 || effectSlot >= kEffectSlotCount) return nullptr;
+    const EffectSlot& slot = g_effects[effectSlot];
+    if (!slot.particles || particleIndex < 0 || particleIndex >= slot.count) return nullptr;
+    return slot.particles[particleIndex].material;
 }

@@ -1,6 +1,46 @@
 #pragma once
-// The effect pool: a hundred effect slots with their particles.
-#include "d3d/d3d.h"
+// The effect pool: a hundred effect slots with their particles. Slots 0-6 hold the stage effects
+// (the blob shadows of actors 0-3, the charge aura, the two sword trails).
+#include <cstdint>
 
+#include "d3d/d3d.h"
+#include "d3drm/d3drm.h"
+#include "engine/quad_visuals.h"
+
+struct Particle {
+    IDirect3DRMFrame* frame;  // child of the effect frame; carries the visual
+    IDirect3DMaterial2* material;
+    QuadVisual visual;
+    D3DVECTOR dir;
+    float travel;
+};
+
+struct EffectSlot {
+    IDirect3DRMFrame* frame;        // child of g_sceneFrame; null when the slot is free
+    IDirect3DRMFrame* parentFrame;  // the spawner's frame
+    Particle* particles;
+    D3DVECTOR offset;
+    float color[3];
+    float speed;
+    float progress;
+    float scale;
+    float size;
+    float damage;
+    int32_t element;
+    int32_t kind;  // EffectKind 1-25, 0 when free
+    int32_t count;
+    int32_t owner;  // actor slot
+    int32_t state;  // 0 free, 1 spawned, ..., 100 finished
+};
+
+constexpr int kEffectSlotCount = 100;
+extern EffectSlot g_effects[kEffectSlotCount];
+
+// Spawns the persistent stage effects into slots 0-6; with the game objects.
+bool SpawnStageEffects();
+// Advances every live slot by one step and frees finished ones.
+void UpdateEffects();
+// The frame of particle `particleIndex` of slot `effectSlot`, or null.
+IDirect3DRMFrame* ParticleFrame(int effectSlot, int particleIndex);
 // The material of particle `particleIndex` of effect slot `effectSlot`, or null.
 IDirect3DMaterial2* ParticleMaterial(int effectSlot, int particleIndex);

@@ -1,9 +1,16 @@
-// Placeholder until this topic is built: the least that keeps the program correct.
-// Tests can make it fail by name through the fault registry.
+#include "field/field_scene.h"
+
 #include "engine/scene_functions.h"
-#include "host/faults.h"
-#include "win32/win32.h"
+
+int g_gameSubState = 0;
+float g_viewField = 0;
+int g_selectedCombo = 0;
 
 bool RunFieldScene() {
     return true;
 }
+bool UpdateFieldTick() {
+    return true;
+}
+void SyncActorPositions() {}
+void TickInvulnerabilityTimer(int) {}

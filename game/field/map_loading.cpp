@@ -12,3 +12,17 @@ IDirect3DRMMeshBuilder2* g_lightmapMeshM = nullptr;
 IDirect3DRMMeshBuilder2* g_lightmapMeshA = nullptr;
 IDirect3DRMFrame2* g_overlayFrame = nullptr;
 IDirect3DRMMeshBuilder2* g_overlayMesh = nullptr;
+IDirect3DRMMeshBuilder2* g_compassMesh = nullptr;
+
+bool CreateMapFrames() {
+    return true;
+}
+bool LoadMap(int) {
+    return true;
+}
+bool LoadLightmapLayers(int) {
+    return true;
+}
+bool LoadOverlayLayer(int) {
+    return true;
+}

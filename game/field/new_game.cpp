@@ -25,3 +25,7 @@ void ReleaseGameResources() {
     ShutdownDirectMusic();
     ShutdownDirectSound();
 }
+
+bool StartNewGame() {
+    return true;
+}

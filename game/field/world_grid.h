@@ -1,5 +1,5 @@
 #pragma once
-// The grid of rooms and the per-room records of the story and the pickups.
+// The grid of rooms, the per-room records of the story and the pickups, and the room transitions.
 #include <cstdint>
 
 // One record per room number, 20 bytes.
@@ -13,3 +13,18 @@ static_assert(sizeof(RoomRecord) == 20);
 
 constexpr int kRoomCount = 82;
 extern RoomRecord g_roomRecords[kRoomCount];
+
+// Two floors of 12 rows by 9 columns; cell = floor * 108 + row * 9 + column; 100 = no room.
+constexpr int kCellCount = 216;
+constexpr int kNoRoom = 100;
+extern const uint8_t g_worldGrid[kCellCount];
+extern int g_currentCell;
+extern int g_previousCell;
+
+// The room number of `cell`, or kNoRoom for a cell outside the grid.
+int RoomOfCell(int cell);
+
+void CheckRoomExit();
+void EnterRoom();
+void ClearRoomActors();
+void PlacePlayerAtEntrance();

@@ -19,3 +19,6 @@ static_assert(sizeof(CharacterRecord) == 188);
 
 extern CharacterRecord g_characterRecords[4];
 extern CharacterRecord g_liveRecord;
+
+// Reads the four character records and the live record of the chosen character.
+void ReadSaveFiles();

@@ -1,8 +1,9 @@
 // Placeholder until this topic is built: the least that keeps the program correct.
-// Tests can make it fail by name through the fault registry.
+#include "scenes/title_scene.h"
+
 #include "engine/scene_functions.h"
-#include "host/faults.h"
-#include "win32/win32.h"
+
+int g_practiceMode = 0;
 
 bool RunTitleScene() {
     return true;

@@ -1,0 +1,7 @@
+#include "field/field_render.h"
+
+bool RenderFieldFrame() {
+    return true;
+}
+void AttachActorsForRender() {}
+void DetachActorsAfterRender() {}

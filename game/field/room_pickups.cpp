@@ -1,0 +1,9 @@
+// Placeholder until this topic is built: rooms hold no pickups yet.
+#include "field/room_pickups.h"
+
+IDirect3DRMFrame2* g_pickupFrames[2] = {};
+int g_pickupKind[2] = {};
+int g_pickupIndex[2] = {};
+int g_pickupTaken[2] = {};
+
+void UpdatePickups() {}

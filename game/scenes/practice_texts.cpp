@@ -1,0 +1,4 @@
+// Placeholder until this topic is built: practice mode shows no texts yet.
+#include "scenes/practice_texts.h"
+
+void DrawPracticeMenuText() {}

@@ -1,0 +1,4 @@
+#pragma once
+// The practice mode's texts over the field.
+
+void DrawPracticeMenuText();
