@@ -22,3 +22,8 @@ IDirect3DMaterial2* ParticleMaterial(int effectSlot, int particleIndex) {
     if (!slot.particles || particleIndex < 0 || particleIndex >= slot.count) return nullptr;
     return slot.particles[particleIndex].material;
 }
+
+void SpawnEffect(int, int, int, IDirect3DRMFrame*, int, float, float, float, float, float, float,
+                 float, float, float, int, float, int) {}
+
+void ReleaseEffect(int) {}

@@ -44,3 +44,11 @@ void UpdateEffects();
 IDirect3DRMFrame* ParticleFrame(int effectSlot, int particleIndex);
 // The material of particle `particleIndex` of effect slot `effectSlot`, or null.
 IDirect3DMaterial2* ParticleMaterial(int effectSlot, int particleIndex);
+
+// Starts an effect of `kind` built by `shape`; dropped when no slot is free or `parentFrame` is
+// null.
+void SpawnEffect(int kind, int shape, int owner, IDirect3DRMFrame* parentFrame, int count,
+                 float speed, float scale, float size, float x, float y, float z, float r, float g,
+                 float b, int texture, float damage, int element);
+// Frees slot `slot` with its frame and particles.
+void ReleaseEffect(int slot);
