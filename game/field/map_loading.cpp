@@ -1,5 +1,9 @@
 #include "field/map_loading.h"
 
+#include "engine/graphics_device.h"
+#include "engine/options.h"
+#include "engine/scene_root.h"
+
 IDirect3DRMFrame2* g_mapFrame = nullptr;
 IDirect3DRMMeshBuilder2* g_mapMesh = nullptr;
 IDirect3DRMFrame2* g_radarFrame = nullptr;
@@ -15,6 +19,15 @@ IDirect3DRMMeshBuilder2* g_overlayMesh = nullptr;
 IDirect3DRMMeshBuilder2* g_compassMesh = nullptr;
 
 bool CreateMapFrames() {
+    if (FAILED(g_d3drm->CreateFrame(g_actorParentFrame, &g_mapFrame))) return false;
+    g_mapFrame->SetPosition(g_sceneFrame, 0, 0, 0);
+    g_mapFrame->SetOrientation(g_sceneFrame, 0, 0, 1, 0, 1, 0);
+    if (FAILED(g_d3drm->CreateFrame(g_actorParentFrame, &g_overlayFrame))) return false;
+    if (FAILED(g_d3drm->CreateFrame(g_actorParentFrame, &g_radarFrame))) return false;
+    if (g_lightmapOn != 0) {
+        if (FAILED(g_d3drm->CreateFrame(g_actorParentFrame, &g_lightmapFrameM))) return false;
+        if (FAILED(g_d3drm->CreateFrame(g_actorParentFrame, &g_lightmapFrameA))) return false;
+    }
     return true;
 }
 bool LoadMap(int) {

@@ -28,4 +28,15 @@ private:
     std::filesystem::path previous_;
 };
 
+// A scratch folder laid out as the game's folder: the game's graphics start-up reads its sword
+// table from dat/, and a folder without one shows the load failure's box.
+class GameFolder : public ScratchDir {
+public:
+    GameFolder();
+    // Lays the generated data set into the folder: its folders made anew, each file a link to the
+    // build's copy, except the files of dat/ and combo/, which are copied because the game writes
+    // there. A test may remove any one file to see the game without it.
+    void LinkGeneratedData() const;
+};
+
 }  // namespace testenv
