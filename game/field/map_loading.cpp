@@ -28,7 +28,12 @@ bool CreateMapFrames() {
         if (FAILED(g_d3drm->CreateFrame(g_actorParentFrame, &g_lightmapFrameM))) return false;
         if (FAILED(g_d3drm->CreateFrame(g_actorParentFrame, &g_lightmapFrameA))) return false;
     }
-    return true;
+    if (FAILED(g_d3drm->CreateMeshBuilder(&g_compassMesh))) return false;
+    if (FAILED(g_compassMesh->Load(const_cast<char*>("obj/map/compass"), nullptr, 0, nullptr,
+                                   nullptr)))
+        return false;
+    g_compassMesh->SetPerspective(TRUE);
+    return SUCCEEDED(g_radarFrame->AddVisual(g_compassMesh));
 }
 bool LoadMap(int) {
     return true;
