@@ -26,11 +26,29 @@ namespace {
 constexpr int kSpriteBanner = 13;
 constexpr int kPickupMagic = 2;
 
-// Takes `frame` from `from` and hangs it under `to`; its local matrix goes with it.
+void TakeOut(IDirect3DRMFrame* frame, IDirect3DRMFrame* parent) {
+    if (frame && parent) parent->DeleteChild(frame);
+}
+// The frame keeps its local matrix, so it moves with its new parent.
+void PutIn(IDirect3DRMFrame* frame, IDirect3DRMFrame* parent) {
+    if (frame && parent) parent->AddChild(frame);
+}
 void MoveFrame(IDirect3DRMFrame* frame, IDirect3DRMFrame* from, IDirect3DRMFrame* to) {
     if (!frame || !from || !to) return;
-    from->DeleteChild(frame);
-    to->AddChild(frame);
+    TakeOut(frame, from);
+    PutIn(frame, to);
+}
+
+// The first lightmap layer follows the player's blob shadow, the second hangs under the root.
+// While the effect pool holds no shadow particle the first layer stays where it is.
+void MoveLightmapLayers(IDirect3DRMFrame* fromM, IDirect3DRMFrame* fromA, IDirect3DRMFrame* toM,
+                        IDirect3DRMFrame* toA) {
+    const bool moveM = fromM && toM;
+    const bool moveA = fromA && toA;
+    if (moveM) TakeOut(g_lightmapFrameM, fromM);
+    if (moveA) TakeOut(g_lightmapFrameA, fromA);
+    if (moveM) PutIn(g_lightmapFrameM, toM);
+    if (moveA) PutIn(g_lightmapFrameA, toA);
 }
 
 // Actors blinking after a hit are drawn from under the scene root.
@@ -115,9 +133,8 @@ void AttachActorsForRender() {
         if (DrawnFromRoot(actor)) MoveFrame(actor.frame, g_actorParentFrame, g_sceneFrame);
     }
     if (LightmapFollowsShadow()) {
-        // While the effect pool holds no shadow particle the first layer stays where it is.
-        MoveFrame(g_lightmapFrameM, g_actorParentFrame, ParticleFrame(0, 0));
-        MoveFrame(g_lightmapFrameA, g_actorParentFrame, g_sceneFrame);
+        MoveLightmapLayers(g_actorParentFrame, g_actorParentFrame, ParticleFrame(0, 0),
+                           g_sceneFrame);
     }
     if (RingHolderDrawnFromRoot()) MoveFrame(g_ringHolderFrame, g_actorParentFrame, g_sceneFrame);
     for (int pickup = 0; pickup < 2; ++pickup) {
@@ -132,8 +149,8 @@ void DetachActorsAfterRender() {
         if (DrawnFromRoot(actor)) MoveFrame(actor.frame, g_sceneFrame, g_actorParentFrame);
     }
     if (LightmapFollowsShadow()) {
-        MoveFrame(g_lightmapFrameM, ParticleFrame(0, 0), g_actorParentFrame);
-        MoveFrame(g_lightmapFrameA, g_sceneFrame, g_actorParentFrame);
+        MoveLightmapLayers(ParticleFrame(0, 0), g_sceneFrame, g_actorParentFrame,
+                           g_actorParentFrame);
     }
     if (RingHolderDrawnFromRoot()) MoveFrame(g_ringHolderFrame, g_sceneFrame, g_actorParentFrame);
     for (int pickup = 0; pickup < 2; ++pickup) {
