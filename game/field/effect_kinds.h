@@ -63,6 +63,11 @@ float RandomPositive(float size);
 // rand() mod the whole part of size x 100, never below 1.
 int RandomHundredths(float size);
 
-// ApplyAttackHit from the effect frame with the slot's owner and power; true when something was
-// hit.
+// What the hit test calls: ApplyAttackHit (hit resolution); a test may watch the calls.
+using EffectHitFunction = uint8_t (*)(IDirect3DRMFrame* hitFrame, int attackerSlot, float reach,
+                                      float power, float knockSpeed, int element, int reaction);
+extern EffectHitFunction g_effectHitFunction;
+
+// The hit test through g_effectHitFunction from the effect frame with the slot's owner and power;
+// true when something was hit.
 bool HitTest(const EffectSlot& effect, float reach, float knockSpeed, int element, int reaction);

@@ -7,6 +7,8 @@
 #include "engine/scene_root.h"
 #include "field/effect_kinds.h"
 
+EffectHitFunction g_effectHitFunction = ApplyAttackHit;
+
 bool IsOwnerActive(int owner) {
     return owner >= 0 && owner < 4 && g_actors[owner].active != 0;
 }
@@ -91,6 +93,6 @@ float RandomPositive(float size) {
 }
 
 bool HitTest(const EffectSlot& effect, float reach, float knockSpeed, int element, int reaction) {
-    return ApplyAttackHit(effect.frame, effect.owner, reach, effect.damage, knockSpeed, element,
-                          reaction) == 0;
+    return g_effectHitFunction(effect.frame, effect.owner, reach, effect.damage, knockSpeed,
+                               element, reaction) == 0;
 }
