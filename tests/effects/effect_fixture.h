@@ -157,9 +157,9 @@ protected:
         return free;
     }
 
-    // The first slot from 7 up holding `kind`, or -1.
+    // The first slot holding `kind`, or -1.
     static int SlotOfKind(int kind) {
-        for (int slot = kStageEffectSlots; slot < kEffectSlotCount; ++slot) {
+        for (int slot = 0; slot < kEffectSlotCount; ++slot) {
             if (g_effects[slot].state != kEffectFree && g_effects[slot].kind == kind) return slot;
         }
         return -1;
