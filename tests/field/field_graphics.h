@@ -86,7 +86,7 @@ protected:
     }
 
     host::TestHost* host_ = nullptr;
-    testenv::ScratchDir scratch_;
+    testenv::GameFolder scratch_;
 };
 
 }  // namespace fieldtest

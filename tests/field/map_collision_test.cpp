@@ -402,7 +402,7 @@ protected:
         g_soundOption = 0;
         faults::ClearAll();
     }
-    testenv::ScratchDir scratch_;
+    testenv::GameFolder scratch_;
 };
 
 TEST_F(LandingSoundTest, OnlyALaunchedActorLandingFastPlaysTheDownSound) {
