@@ -37,6 +37,8 @@ ScratchDir::~ScratchDir() {
 void ScratchDir::Write(const std::string& relative, const std::string& content) const {
     std::filesystem::path file = path_ / relative;
     std::filesystem::create_directories(file.parent_path());
+    // A linked file is replaced, never written through to the file it points at.
+    if (std::filesystem::is_symlink(file)) std::filesystem::remove(file);
     std::ofstream out(file, std::ios::binary);
     out << content;
 }
