@@ -99,7 +99,7 @@ TEST(GameDriver, OptionsReachTheGame) {
         int width;
     } cases[] = {
         {{.difficulty = 0, .screen = 0, .lightmap = 0}, 320},
-        {{.difficulty = 2, .screen = 3, .lightmap = 1}, 800},
+        {{.difficulty = 2, .screen = 3, .lightmap = 1, .sound = 1}, 800},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
@@ -107,7 +107,8 @@ TEST(GameDriver, OptionsReachTheGame) {
         EXPECT_EQ(g_screenWidth, c.width);
         EXPECT_EQ(g_difficulty, c.options.difficulty);
         EXPECT_EQ(g_lightmapOn, c.options.lightmap);
-        EXPECT_EQ(g_soundOption, 0);
+        EXPECT_EQ(g_soundOption, c.options.sound);
+        EXPECT_EQ(game.Host().AudioRunning(), c.options.sound == 1);
         EXPECT_EQ(game.Quit(), 0);
     }
 }
@@ -223,6 +224,21 @@ TEST(GameDriver, TheDestructorEndsARunningGame) {
     EXPECT_EQ(d3drm::LiveObjectCount(), 0);
     EXPECT_TRUE(static_cast<host::TestHost&>(host::CurrentHost()).CursorVisible())
         << "Escape's shutdown ran";
+}
+
+TEST(GameDriver, AGameThatDoesNotEndOnEscapeFailsAndIsUnwound) {
+    testing::TestPartResultArray failures;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(&failures);
+        GameDriver game;
+        // Escape's quit message is posted to the main window: to no window, it is refused.
+        g_mainWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x7777));
+    }
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("after Escape"),
+              std::string::npos)
+        << failures.GetTestPartResult(0).message();
+    EXPECT_EQ(d3drm::LiveObjectCount(), 0) << "Escape's shutdown had run";
 }
 
 TEST(GameDriver, DriversInARowEachStartFromProgramStart) {

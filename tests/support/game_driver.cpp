@@ -259,11 +259,14 @@ void GameDriver::Release(BYTE vk) {
     host_->ReleaseKey(vk);
 }
 
-int GameDriver::WaitForEnd(uint32_t limitMs) {
-    if (ended_) return exitCode_;
+bool GameDriver::RunToEnd(uint32_t limitMs) {
     const uint32_t start = Now();
     Resume([&] { return Now() - start >= limitMs; });
-    if (ended_) return exitCode_;
+    return ended_;
+}
+
+int GameDriver::WaitForEnd(uint32_t limitMs) {
+    if (ended_ || RunToEnd(limitMs)) return exitCode_;
     ADD_FAILURE() << "the game did not end within " << limitMs << " ms of game time";
     return -1;
 }
@@ -271,11 +274,14 @@ int GameDriver::WaitForEnd(uint32_t limitMs) {
 int GameDriver::Quit() {
     if (ended_) return exitCode_;
     Press(VK_ESCAPE);
-    return WaitForEnd(kEndLimitMs);
+    if (RunToEnd(kEndLimitMs)) return exitCode_;
+    ADD_FAILURE() << "the game did not end within " << kEndLimitMs << " ms after Escape";
+    return -1;
 }
 
 void GameDriver::EndGame() {
-    if (Quit() == -1 && !ended_) {
+    Quit();
+    if (!ended_) {
         // Unwind the game from its Sleep: the test has failed, the process must go on.
         {
             std::lock_guard lock(baton_->mutex);

@@ -90,7 +90,8 @@ public:
     // Returns the steps run: one scene call can run several, so it may be more than asked.
     int RunSteps(int steps);
     // Runs until `done` is true at a stop (checked at every Sleep, also before the first one),
-    // at most `limitMs` of game time. False (and a failure naming `what`) otherwise.
+    // at most `limitMs` of game time. False (and a failure naming `what`) otherwise. `done` runs
+    // on either thread, always while the other one waits.
     bool RunUntil(const std::function<bool()>& done, uint32_t limitMs,
                   const std::string& what = "the condition");
 
@@ -122,6 +123,7 @@ private:
     void CountSteps();
     // Lets the game run until `stop` is true at one of its stops, or until it ends.
     void Resume(std::function<bool()> stop);
+    bool RunToEnd(uint32_t limitMs);
     void WaitForGameStop();
     void EndGame();
 
