@@ -9,6 +9,9 @@
 //   const host::CapturedFrame& frame = game.LastFrame();
 //   EXPECT_EQ(game.Quit(), 0);                    // Escape; returns WinMain's result
 //
+// Include "support/game_driver.h"; the names are in namespace testenv. Every test program of a
+// folder under tests/ without a CMakeLists.txt of its own links the driver.
+//
 // How it works
 // - Each driver installs a fresh test host (testenv::ResetPlatform), resets the game's globals
 //   (ResetGameGlobals) and makes a scratch folder the current directory. The folder holds the
@@ -20,7 +23,9 @@
 // - WinMain runs on a second thread. The two threads take turns: the game thread runs only while
 //   a Run call of the test waits, and stops in a host Sleep (the main loop sleeps 1 ms after every
 //   scene call, so at the end of a loop turn). Between Run calls the game is stopped, so the test
-//   reads and writes the game's globals and the TestHost freely; nothing runs concurrently.
+//   reads and writes the game's globals and the TestHost freely and may call game functions;
+//   nothing runs concurrently. RunUntil's condition is checked at the game's stops, on the game
+//   thread while the test thread waits.
 // - The clock is the test host's: it moves only when the game sleeps, 1 ms per main-loop turn.
 //   A loop that polls the clock without sleeping (the picture scenes' frame wait) sees 1 ms pass
 //   every 1,000 reads, and is stopped there like a Sleep.
@@ -34,7 +39,7 @@
 //   GameOptions::calendarSeconds says otherwise: a run is repeatable.
 // - Every wait is bounded. A Run call whose condition is not met within its game-time limit
 //   fails the test and returns (the game stays stopped and usable). A game thread that does not
-//   stop within kWallClockLimit of real time (a loop that neither sleeps nor reads the clock)
+//   stop within kWallClockSeconds of real time (a loop that neither sleeps nor reads the clock)
 //   fails the test and ends the process, since nothing can safely run beside it.
 // - The destructor ends a game still running with Escape, as Quit does; a game that does not
 //   end then fails the test and is unwound from its Sleep. Quit (Escape) runs the game's common
