@@ -18,6 +18,9 @@
 #include "field/player_movement.h"
 #include "field/world_grid.h"
 #include "scenes/character_select.h"
+#include "scenes/practice_menu.h"
+#include "scenes/save_files.h"
+#include "scenes/title_scene.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
 #include "win32/win32.h"
@@ -296,6 +299,29 @@ TEST(FieldPlay, TheRingMenuOpensOnlyForAnIdlePlayerHoldingC) {
     game.Release(VK_UP);
     ASSERT_TRUE(game.RunUntil([] { return g_gameSubState == kSubRingMenu; }, 500, "the menu"));
     EXPECT_EQ(g_actors[0].action, kActIdle);
+}
+
+TEST(FieldPlay, ANewSPressCyclesTheComboSlotOutsidePracticeAndOpensThePracticeMenuInIt) {
+    GameDriver game;
+    StartPlaying(game, 0);
+    g_selectedCombo = 0;
+    for (int expected : {1, 2, 0}) {
+        game.Press('S');
+        game.RunSteps(5);
+        game.Release('S');
+        game.RunSteps(2);
+        EXPECT_EQ(g_selectedCombo, expected) << "one cycle per press, however long held";
+        EXPECT_EQ(g_liveRecord.comboSlot, expected);
+    }
+    g_practiceMode = 1;
+    g_practiceMenuState = 7;
+    game.Press('S');
+    ASSERT_TRUE(
+        game.RunUntil([] { return g_gameSubState == kSubPracticeMenu; }, 500, "the practice menu"));
+    EXPECT_EQ(g_practiceMenuState, 0);
+    EXPECT_EQ(g_selectedCombo, 0) << "practice mode never cycles the slot";
+    game.Release('S');
+    g_practiceMode = 0;
 }
 
 TEST(FieldPlay, APictureOfRoomOneWithThePlayerTheGaugesAndTheRadar) {
