@@ -1,5 +1,9 @@
 #pragma once
 // The practice menu.
+#include <cstdint>
 
-// F1: the next practice enemy (only in practice mode).
+// The enemy kind (EnemyKind) the practice room spawns.
+extern int32_t g_practiceEnemyKind;
+
+// F1: the next practice enemy kind, within the range the total clear points unlock.
 void CyclePracticeEnemy();

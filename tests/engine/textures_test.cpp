@@ -9,6 +9,7 @@
 #include "engine/bmp_fixture.h"
 #include "engine/graphics_device.h"
 #include "engine/options.h"
+#include "engine/release_object.h"
 #include "host/faults.h"
 #include "support/test_env.h"
 #include "win32/win32.h"
