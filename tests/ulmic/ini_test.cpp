@@ -35,7 +35,13 @@ TEST_F(IniTest, CutListsAndValuesReportWindowsSizes) {
     // "First\0Second\0\0" needs 14 bytes.
     EXPECT_EQ(GetPrivateProfileSectionNamesA(buffer, 10, "a.ini"), 8u);
     EXPECT_EQ(std::string(buffer, 10), std::string("First\0Se\0\0", 10));
-    EXPECT_EQ(GetPrivateProfileSectionNamesA(buffer, 14, "a.ini"), 13u);
+    // A list that would fill the buffer to its last byte is cut as well.
+    EXPECT_EQ(GetPrivateProfileSectionNamesA(buffer, 14, "a.ini"), 12u);
+    EXPECT_EQ(std::string(buffer, 14), std::string("First\0Second\0\0", 14));
+    EXPECT_EQ(GetPrivateProfileSectionNamesA(buffer, 15, "a.ini"), 13u);
+    // "key\0other\0\0" needs 11 bytes.
+    EXPECT_EQ(GetPrivateProfileStringA("First", nullptr, "failed", buffer, 11, "a.ini"), 9u);
+    EXPECT_EQ(GetPrivateProfileStringA("First", nullptr, "failed", buffer, 12, "a.ini"), 10u);
 
     EXPECT_EQ(GetPrivateProfileStringA("first", nullptr, "failed", buffer, 8, "a.ini"), 6u);
     EXPECT_EQ(std::string(buffer, 8), std::string("key\0ot\0\0", 8));
@@ -83,6 +89,36 @@ INSTANTIATE_TEST_SUITE_P(
                      for (int i = 0; i < 31; ++i) {
                          text += "[" + std::string(1, static_cast<char>('a' + i % 26)) +
                                  std::to_string(i / 26) + "]\nk=v\n";
+                     }
+                     return text;
+                 }(),
+                 false},
+        // 21 names of two bytes make a list of 63 bytes: with its closing NUL it would fill the
+        // buffer exactly, which Windows reports as cut.
+        LoadCase{"SectionListOfSizeMinusOne",
+                 [] {
+                     std::string text;
+                     for (int i = 0; i < 21; ++i) {
+                         text += "[" + std::string(1, static_cast<char>('a' + i)) + "0]\nk=v\n";
+                     }
+                     return text;
+                 }(),
+                 false},
+        LoadCase{"SectionListOfSizeMinusThree",
+                 [] {
+                     std::string text;
+                     for (int i = 0; i < 19; ++i) {
+                         text += "[" + std::string(1, static_cast<char>('a' + i)) + "0]\nk=v\n";
+                     }
+                     text += "[uvw]\nk=v\n";
+                     return text;
+                 }(),
+                 true},
+        LoadCase{"KeyListOfSizeMinusOne",
+                 [] {
+                     std::string text = "[A]\n";
+                     for (int i = 0; i < 21; ++i) {
+                         text += std::string(1, static_cast<char>('a' + i)) + "0=v\n";
                      }
                      return text;
                  }(),
