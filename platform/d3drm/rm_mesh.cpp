@@ -8,6 +8,7 @@
 #include "host/faults.h"
 #include "win32/files.h"
 #include "win32/ref_counted.h"
+#include "win32/regular_file.h"
 
 namespace rm {
 namespace {
@@ -197,8 +198,7 @@ void MeshBuilderImpl::Build(const xfile::Mesh& mesh, const std::string& modelFol
             auto found = textures.find(m.textureFile);
             if (found == textures.end()) {
                 std::string hostPath = win32::ToHostPath(m.textureFile.c_str());
-                std::error_code missing;
-                if (!std::filesystem::exists(hostPath, missing) && !modelFolder.empty()) {
+                if (!win32::IsRegularFile(hostPath) && !modelFolder.empty()) {
                     const std::string beside = modelFolder + "/" + m.textureFile;
                     hostPath = win32::ToHostPath(beside.c_str());
                 }

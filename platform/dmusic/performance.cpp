@@ -18,6 +18,7 @@
 #include "host/host.h"
 #include "win32/com.h"
 #include "win32/files.h"
+#include "win32/regular_file.h"
 
 namespace dmusic {
 namespace {
@@ -368,13 +369,7 @@ std::string FileNameOf(const DMUS_OBJECTDESC& desc) {
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(win32::ToHostPath(path.c_str()), std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<uint64_t>(size) > kMaxFileBytes) return false;
-    bytes.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+    return win32::ReadRegularFile(win32::ToHostPath(path.c_str()), kMaxFileBytes, bytes);
 }
 
 class Loader final : public win32::ComObject<IDirectMusicLoader> {

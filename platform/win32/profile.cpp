@@ -3,11 +3,11 @@
 #include <strings.h>
 
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
 #include "encoding/cp932.h"
 #include "win32/files.h"
+#include "win32/regular_file.h"
 
 namespace win32 {
 namespace {
@@ -98,11 +98,11 @@ std::vector<IniSection> ParseIni(const std::string& fileText) {
 }
 
 std::optional<std::vector<IniSection>> ReadIniFile(const char* fileName) {
-    std::ifstream file(ToHostPath(fileName), std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseIni(text.str());
+    // Far above any settings file; a larger one reads as missing.
+    constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
+    std::string text;
+    if (!ReadRegularFile(ToHostPath(fileName), kMaxFileBytes, text)) return std::nullopt;
+    return ParseIni(text);
 }
 
 const IniSection* FindIniSection(const std::vector<IniSection>& sections, const std::string& name) {
