@@ -8,6 +8,7 @@
 
 #include "host/faults.h"
 #include "win32/files.h"
+#include "win32/regular_file.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ HMMIO mmioOpenA(LPSTR path, LPMMIOINFO, DWORD flags) {
     if (faults::ShouldFail("mmioOpenA") || !path) return nullptr;
     if (flags & (MMIO_WRITE | MMIO_READWRITE)) return nullptr;
     std::string hostPath = win32::ToHostPath(path);
+    // A folder, device or pipe is no data file: its reads would fail or never end.
+    if (!win32::IsRegularFile(hostPath)) return nullptr;
     std::unique_ptr<std::FILE, FileCloser> handle(std::fopen(hostPath.c_str(), "rb"));
     if (!handle) return nullptr;
     if (std::fseek(handle.get(), 0, SEEK_END) != 0) return nullptr;
