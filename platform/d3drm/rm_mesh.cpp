@@ -6,6 +6,7 @@
 #include <map>
 
 #include "host/faults.h"
+#include "host/log.h"
 #include "win32/files.h"
 #include "win32/ref_counted.h"
 #include "win32/regular_file.h"
@@ -205,8 +206,7 @@ void MeshBuilderImpl::Build(const xfile::Mesh& mesh, const std::string& modelFol
                 std::string error;
                 texture = LoadBmpTexture(hostPath, &error);
                 if (texture == nullptr)
-                    std::fprintf(stderr, "d3drm: texture %s: %s\n", m.textureFile.c_str(),
-                                 error.c_str());
+                    host::LogLine("d3drm: texture %s: %s", m.textureFile.c_str(), error.c_str());
                 found = textures.emplace(m.textureFile, texture).first;
             }
             texture = found->second;
@@ -265,7 +265,7 @@ HRESULT MeshBuilderImpl::Load(LPVOID filename, LPVOID, D3DRMLOADOPTIONS, D3DRMLO
             pending.push_back(&*it);
     }
     if (mesh == nullptr) {
-        std::fprintf(stderr, "d3drm: %s holds no mesh\n", hostPath.c_str());
+        host::LogLine("d3drm: %s holds no mesh", hostPath.c_str());
         return D3DRMERR_BADFILE;
     }
     Build(*mesh, FolderOf(hostPath));
@@ -318,7 +318,7 @@ HRESULT ReadModel(LPVOID filename, xfile::File& file, std::string& hostPath) {
     if (hostPath.empty()) return D3DRMERR_FILENOTFOUND;
     std::string error;
     if (xfile::ReadFile(hostPath, file, &error) != xfile::ReadResult::kOk) {
-        std::fprintf(stderr, "d3drm: %s\n", error.c_str());
+        host::LogLine("d3drm: %s", error.c_str());
         return D3DRMERR_BADFILE;
     }
     return D3DRM_OK;

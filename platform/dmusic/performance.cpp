@@ -16,6 +16,7 @@
 #include "encoding/cp932.h"
 #include "host/faults.h"
 #include "host/host.h"
+#include "host/log.h"
 #include "win32/com.h"
 #include "win32/files.h"
 #include "win32/regular_file.h"
@@ -393,8 +394,7 @@ public:
         MidiSequence sequence;
         std::string error;
         if (!ParseMidiFile(bytes.data(), bytes.size(), sequence, error)) {
-            std::fprintf(stderr, "tollan: music: %s: %s\n", cp932::ToUtf8(path).c_str(),
-                         error.c_str());
+            host::LogLine("tollan: music: %s: %s", cp932::ToUtf8(path).c_str(), error.c_str());
             return DMUS_E_INVALIDFILE;
         }
         auto* segment = new Segment(std::make_shared<const Piece>(std::move(sequence)));

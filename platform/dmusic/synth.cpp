@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/log.h"
 
 namespace dmusic {
 namespace {
@@ -29,7 +30,7 @@ bool Readable(const std::string& path) {
 }
 
 void Log(const std::string& line) {
-    std::fprintf(stderr, "tollan: %s\n", line.c_str());
+    host::LogLine("tollan: %s", line.c_str());
 }
 
 void QuietFluidLog(int, const char*, void*) {}
