@@ -192,6 +192,8 @@ public:
         if (!directSound_) return DMUS_E_NOT_INIT;
         if (port) return E_INVALIDARG;  // only the default synthesizer exists
         portAdded_ = true;
+        // The soundfont is read now, at start-up, not when the first piece plays.
+        PrepareSynth();
         return S_OK;
     }
 
@@ -247,6 +249,8 @@ public:
         return S_OK;
     }
 
+    bool SynthReady() const { return synth_ != nullptr; }
+
     std::vector<PieceStart> Timeline() {
         host::AudioLock lock;
         return timeline_;
@@ -280,7 +284,7 @@ public:
     }
 
 private:
-    // The soundfont is read when music is first played, on the game thread.
+    // Reads the soundfont once, on the game thread.
     void PrepareSynth() {
         if (synth_) return;
         std::unique_ptr<Synth> synth = Synth::Create();
@@ -426,6 +430,11 @@ HRESULT CreateInstance(REFCLSID classId, REFIID iid, void** object) {
                                                 object);
     }
     return REGDB_E_CLASSNOTREG;
+}
+
+bool SynthReadyOf(IDirectMusicPerformance* performance) {
+    auto* perf = dynamic_cast<Performance*>(performance);
+    return perf && perf->SynthReady();
 }
 
 std::vector<PieceStart> TimelineOf(IDirectMusicPerformance* performance) {

@@ -80,6 +80,9 @@ std::unique_ptr<Synth::State> LoadState(const std::string& soundFont) {
     fluid_settings_setnum(state->settings, "synth.gain", kSynthGain);
     fluid_settings_setint(state->settings, "synth.threadsafe-api", 0);
     fluid_settings_setint(state->settings, "synth.cpu-cores", 1);
+    // Samples are read as presets are chosen: a fraction of the memory and load time of the
+    // whole soundfont.
+    fluid_settings_setint(state->settings, "synth.dynamic-sample-loading", 1);
     state->synth = new_fluid_synth(state->settings);
     if (!state->synth) return nullptr;
     if (fluid_synth_sfload(state->synth, soundFont.c_str(), 1) == FLUID_FAILED) {

@@ -123,6 +123,11 @@ protected:
     std::vector<IDirectMusicSegment2*> segments_;
 };
 
+TEST_F(PerformanceTest, TheSynthesizerIsReadyOnceThePortIsAdded) {
+    // The soundfont is read (and the log names it) at start-up; the first piece does not wait.
+    EXPECT_TRUE(dmusic::SynthReadyOf(perf_));
+}
+
 TEST_F(PerformanceTest, RepeatsZeroPlaysOnceThenFallsSilent) {
     IDirectMusicSegment2* piece = Piece("once.mid", OneMeasurePiece());
     Play(piece, 0);
