@@ -23,7 +23,9 @@ constexpr const char* kStandardPlaces[] = {
 };
 
 constexpr size_t kChunkFrames = 1024;
-constexpr double kSynthGain = 0.5;
+// The loudest pieces of the default set peak near three quarters of full scale, below the
+// mixer's limiter, leaving the rest for the sound effects.
+constexpr double kSynthGain = 0.4;
 
 bool Readable(const std::string& path) {
     return !path.empty() && ::access(path.c_str(), R_OK) == 0;

@@ -150,9 +150,21 @@ private:
             voice->MixInto(scratch_.data(), frames);
         for (MixSource* source : sources_)
             source->MixInto(scratch_.data(), frames);
-        for (size_t i = 0; i < frames * 2; ++i) {
-            out[i] = static_cast<int16_t>(std::clamp(std::lrint(scratch_[i]), -32768L, 32767L));
-        }
+        for (size_t i = 0; i < frames * 2; ++i)
+            out[i] = static_cast<int16_t>(std::lrint(Limit(scratch_[i])));
+    }
+
+    // Passes the mix unchanged up to three quarters of full scale and bends everything louder
+    // smoothly toward full scale, which it never reaches: many sounds at once are squeezed
+    // rather than clipped.
+    static float Limit(float sample) {
+        constexpr float kKnee = 24576.0f;
+        constexpr float kCeiling = 32766.0f;
+        const float magnitude = std::fabs(sample);
+        if (magnitude <= kKnee) return sample;
+        const float bent =
+            kKnee + (kCeiling - kKnee) * std::tanh((magnitude - kKnee) / (kCeiling - kKnee));
+        return std::copysign(std::min(bent, kCeiling), sample);
     }
 
     host::Host* host_ = nullptr;
