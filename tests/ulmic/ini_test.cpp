@@ -76,6 +76,8 @@ TEST_P(IniLoadTest, LoadsOnlyCompleteFiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniLoadTest,
+    // Each text is built by appending: GCC 12 warns (-Wrestrict) about chains of string "+" once
+    // they are inlined into the generator.
     ::testing::Values(
         LoadCase{"Plain", "[A]\nk=v\n[B]\nx=y\n", true}, LoadCase{"EmptyValue", "[A]\nk=\n", true},
         LoadCase{"Empty", "", false}, LoadCase{"NoSections", "k=v\n", false},
@@ -87,8 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                  [] {
                      std::string text;
                      for (int i = 0; i < 31; ++i) {
-                         text += "[" + std::string(1, static_cast<char>('a' + i % 26)) +
-                                 std::to_string(i / 26) + "]\nk=v\n";
+                         text += '[';
+                         text += static_cast<char>('a' + i % 26);
+                         text += std::to_string(i / 26);
+                         text += "]\nk=v\n";
                      }
                      return text;
                  }(),
@@ -99,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                  [] {
                      std::string text;
                      for (int i = 0; i < 21; ++i) {
-                         text += "[" + std::string(1, static_cast<char>('a' + i)) + "0]\nk=v\n";
+                         text += '[';
+                         text += static_cast<char>('a' + i);
+                         text += "0]\nk=v\n";
                      }
                      return text;
                  }(),
@@ -108,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                  [] {
                      std::string text;
                      for (int i = 0; i < 19; ++i) {
-                         text += "[" + std::string(1, static_cast<char>('a' + i)) + "0]\nk=v\n";
+                         text += '[';
+                         text += static_cast<char>('a' + i);
+                         text += "0]\nk=v\n";
                      }
                      text += "[uvw]\nk=v\n";
                      return text;
@@ -118,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [] {
                      std::string text = "[A]\n";
                      for (int i = 0; i < 21; ++i) {
-                         text += std::string(1, static_cast<char>('a' + i)) + "0=v\n";
+                         text += static_cast<char>('a' + i);
+                         text += "0=v\n";
                      }
                      return text;
                  }(),
@@ -175,7 +184,8 @@ TEST_F(IniTest, HostileFilesFailCleanly) {
     for (int i = 0; i < 4096; ++i)
         binary += static_cast<char>((i * 37 + 11) & 0xFF);
     const std::string cases[] = {
-        "[" + std::string(5000, 's') + "]\nk=v\n",    // a name longer than the list buffer
+        std::string("[").append(5000, 's').append(
+            "]\nk=v\n"),                              // a name longer than the list buffer
         "[A]\n" + std::string(5000, 'k') + "=v\n",    // a key longer than the list buffer
         "[A]\nk=" + std::string(100000, 'v') + "\n",  // a value far over its buffer
         "[A\0B]\nk\0j=v\0w\n"s,                       // NUL bytes inside names and values

@@ -32,8 +32,11 @@ inline void PutF32(Bytes& out, float f) {
     std::memcpy(&v, &f, sizeof v);
     PutLE32(out, v);
 }
+// Byte by byte: GCC 12 takes a range insert into an empty vector for an overflow
+// (-Wstringop-overflow) once it is inlined.
 inline void PutTag(Bytes& out, std::string_view tag) {
-    out.insert(out.end(), tag.begin(), tag.end());
+    for (char c : tag)
+        out.push_back(static_cast<uint8_t>(c));
 }
 
 inline uint32_t GetLE16(const Bytes& in, size_t at) {
