@@ -3,16 +3,17 @@
 #include <new>
 
 #include "d3drm/rm_mesh.h"
+#include "encoding/byte_order.h"
 #include "win32/regular_file.h"
 
 namespace rm {
 namespace {
 
 uint32_t Read32(const std::vector<uint8_t>& d, size_t at) {
-    return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (static_cast<uint32_t>(d[at + 3]) << 24);
+    return byteorder::LoadLE32(d.data() + at);
 }
 uint16_t Read16(const std::vector<uint8_t>& d, size_t at) {
-    return static_cast<uint16_t>(d[at] | (d[at + 1] << 8));
+    return byteorder::LoadLE16(d.data() + at);
 }
 
 uint16_t Pack(int r, int g, int b) {

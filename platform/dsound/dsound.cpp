@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dsound/mixer.h"
+#include "encoding/byte_order.h"
 #include "host/faults.h"
 #include "host/host.h"
 #include "win32/com.h"
@@ -94,7 +95,7 @@ private:
         const uint8_t* p = &data_[frame * static_cast<uint64_t>(format_.BlockAlign()) +
                                   static_cast<uint64_t>(channel * format_.bytesPerSample)];
         if (format_.bytesPerSample == 1) return (static_cast<float>(p[0]) - 128.0f) * 256.0f;
-        return static_cast<float>(static_cast<int16_t>(p[0] | (p[1] << 8)));
+        return static_cast<float>(static_cast<int16_t>(byteorder::LoadLE16(p)));
     }
 
     // Adds the frame at `position`, interpolated linearly toward the next one.

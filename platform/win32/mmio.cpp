@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "encoding/byte_order.h"
 #include "host/faults.h"
 #include "win32/files.h"
 #include "win32/regular_file.h"
@@ -45,8 +46,7 @@ uint64_t ReadAt(MmioFile& f, void* buffer, uint64_t bytes) {
 bool ReadDword(MmioFile& f, DWORD& value) {
     uint8_t b[4];
     if (ReadAt(f, b, 4) != 4) return false;
-    value = static_cast<DWORD>(b[0]) | (static_cast<DWORD>(b[1]) << 8) |
-            (static_cast<DWORD>(b[2]) << 16) | (static_cast<DWORD>(b[3]) << 24);
+    value = byteorder::LoadLE32(b);
     return true;
 }
 

@@ -8,8 +8,8 @@
 
 #include "dmusic/dmusic.h"
 #include "dmusic/synth.h"
-#include "engine/sound_files.h"
 #include "host/faults.h"
+#include "support/sound_files.h"
 #include "support/test_env.h"
 #include "win32/com.h"
 

@@ -11,12 +11,12 @@
 #include "engine/graphics_device.h"
 #include "engine/options.h"
 #include "engine/resource_lists.h"
-#include "engine/sound_files.h"
 #include "engine/winmain.h"
 #include "field/player_movement.h"
 #include "host/faults.h"
 #include "scenes/practice_menu.h"
 #include "scenes/save_files.h"
+#include "support/sound_files.h"
 #include "support/test_env.h"
 
 namespace {
