@@ -33,6 +33,11 @@ using testenv::GameOptions;
 
 constexpr float kWalk = 0.06f;
 
+// The smallest picture: these tests look at the game's state, not at what it draws.
+GameOptions Small() {
+    return {.screen = 0, .lightmap = 0};
+}
+
 D3DVECTOR Minus(const D3DVECTOR& a, const D3DVECTOR& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
@@ -85,7 +90,7 @@ D3DVECTOR HoldFor(GameDriver& game, BYTE key, int steps) {
 TEST(FieldPlay, EachCharacterStartsInRoomOneAndWalksAtItsSpeedAwayFromTheCamera) {
     for (int character = 0; character < 4; ++character) {
         SCOPED_TRACE(testing::Message() << "character " << character);
-        GameDriver game;
+        GameDriver game(Small());
         StartPlaying(game, character);
         const Actor& player = g_actors[0];
         EXPECT_EQ(RoomOfCell(g_currentCell), 1);
@@ -114,7 +119,7 @@ TEST(FieldPlay, EachCharacterStartsInRoomOneAndWalksAtItsSpeedAwayFromTheCamera)
 }
 
 TEST(FieldPlay, ASecondTapWithinTwentyStepsDashesAtTwiceTheSpeed) {
-    GameDriver game;
+    GameDriver game(Small());
     StartPlaying(game, 0);
     const Actor& player = g_actors[0];
     game.Press(VK_UP);
@@ -132,7 +137,7 @@ TEST(FieldPlay, ASecondTapWithinTwentyStepsDashesAtTwiceTheSpeed) {
 }
 
 TEST(FieldPlay, RightTurnsThePlayerUntilItWalksToTheCamerasRight) {
-    GameDriver game;
+    GameDriver game(Small());
     StartPlaying(game, 0);
     const D3DVECTOR step = HoldFor(game, VK_RIGHT, 90);
     const D3DVECTOR player = g_actors[0].pos;
@@ -143,7 +148,7 @@ TEST(FieldPlay, RightTurnsThePlayerUntilItWalksToTheCamerasRight) {
 }
 
 TEST(FieldPlay, TheCameraRestsBehindAtTheFollowDistanceAndOrbitsWithAAndD) {
-    GameDriver game;
+    GameDriver game(Small());
     StartPlaying(game, 0);
     game.RunSteps(60);
     const Actor& player = g_actors[0];
@@ -174,7 +179,7 @@ TEST(FieldPlay, TheCameraRestsBehindAtTheFollowDistanceAndOrbitsWithAAndD) {
 }
 
 TEST(FieldPlay, TheCameraStaysInsideTheCameraLayerByTheWall) {
-    GameDriver game;
+    GameDriver game(Small());
     StartPlaying(game, 0);
     // Stand the player close to the room's back wall with its back to it: the camera, behind,
     // meets the camera layer's wall.
@@ -194,7 +199,7 @@ TEST(FieldPlay, TheCameraStaysInsideTheCameraLayerByTheWall) {
 }
 
 TEST(FieldPlay, TheRadarHangsBeforeTheCameraWithTheMarkersAtTheRoomsScale) {
-    GameDriver game;
+    GameDriver game(Small());
     StartPlaying(game, 0);
     HoldFor(game, VK_UP, 20);
     game.RunSteps(1);
@@ -237,7 +242,7 @@ std::string CraftedCollisionLayer() {
 }
 
 TEST(FieldPlay, ThePlayerStepsUpARiseFallsFromTheLedgeAndStopsAtTheWall) {
-    GameOptions options;
+    GameOptions options = Small();
     options.beforeStart = [](const testenv::ScratchDir& data, host::TestHost&) {
         data.Write("obj/map/06/01_j", CraftedCollisionLayer());
     };
@@ -266,7 +271,7 @@ TEST(FieldPlay, ThePlayerStepsUpARiseFallsFromTheLedgeAndStopsAtTheWall) {
 }
 
 TEST(FieldPlay, TheFadeInGivesThePlayerOneStepOfInputAtItsMidpoint) {
-    GameDriver game;
+    GameDriver game(Small());
     ASSERT_TRUE(game.RunUntil([] { return g_sceneIndex == kSceneField; }, 2000, "the field"));
     game.RunUntil([] { return g_gameSubState == kSubPlay; }, 3000, "the first fade-in");
     EnterAs(0);
@@ -285,7 +290,7 @@ TEST(FieldPlay, TheFadeInGivesThePlayerOneStepOfInputAtItsMidpoint) {
 }
 
 TEST(FieldPlay, TheRingMenuOpensOnlyForAnIdlePlayerHoldingC) {
-    GameDriver game;
+    GameDriver game(Small());
     StartPlaying(game, 0);
     game.Press(VK_UP);
     game.RunSteps(5);
@@ -302,7 +307,7 @@ TEST(FieldPlay, TheRingMenuOpensOnlyForAnIdlePlayerHoldingC) {
 }
 
 TEST(FieldPlay, ANewSPressCyclesTheComboSlotOutsidePracticeAndOpensThePracticeMenuInIt) {
-    GameDriver game;
+    GameDriver game(Small());
     StartPlaying(game, 0);
     g_selectedCombo = 0;
     for (int expected : {1, 2, 0}) {
