@@ -81,7 +81,8 @@ public:
             }
             actor = {};
         }
-        ReleaseGameResources();
+        // The weapon frames were borrowed from the actors, not referenced.
+        g_playerWeaponFrame0 = g_playerWeaponFrame1 = nullptr;
         ShutdownGraphics();
     }
     bool Ready() const { return ready_; }

@@ -2,18 +2,29 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 
 namespace faults {
 namespace {
 
-struct Rule {
+struct Entry {
+    int calls = 0;
+    bool hasRule = false;
     int skip = 0;
     int count = -1;
 };
 
+// Entries by name, never removed (ClearAll zeroes them), so that their addresses stay valid for
+// the cache below.
 struct Registry {
-    std::map<std::string, Rule, std::less<>> rules;
-    std::map<std::string, int, std::less<>> calls;
+    std::map<std::string, Entry, std::less<>> entries;
+    // Every call site names itself with a string literal: its address and length find its entry
+    // without comparing names, which matters in the calls made per frame.
+    struct Site {
+        Entry* entry;
+        size_t length;
+    };
+    std::unordered_map<const char*, Site> bySite;
 };
 
 Registry& TheRegistry() {
@@ -21,37 +32,53 @@ Registry& TheRegistry() {
     return registry;
 }
 
+Entry& EntryOf(std::string_view name) {
+    Registry& r = TheRegistry();
+    auto it = r.entries.find(name);
+    if (it == r.entries.end()) it = r.entries.emplace(std::string(name), Entry{}).first;
+    return it->second;
+}
+
+Entry& EntryOfSite(std::string_view name) {
+    Registry& r = TheRegistry();
+    auto cached = r.bySite.find(name.data());
+    if (cached != r.bySite.end() && cached->second.length == name.size())
+        return *cached->second.entry;
+    Entry& entry = EntryOf(name);
+    r.bySite[name.data()] = {&entry, name.size()};
+    return entry;
+}
+
 }  // namespace
 
 void FailCall(std::string_view name, int skip, int count) {
-    TheRegistry().rules[std::string(name)] = Rule{skip, count};
+    Entry& entry = EntryOf(name);
+    entry.hasRule = true;
+    entry.skip = skip;
+    entry.count = count;
 }
 
 void ClearAll() {
-    TheRegistry().rules.clear();
-    TheRegistry().calls.clear();
+    for (auto& [name, entry] : TheRegistry().entries)
+        entry = Entry{};
 }
 
 bool ShouldFail(std::string_view name) {
-    Registry& r = TheRegistry();
-    auto counted = r.calls.find(name);
-    if (counted == r.calls.end()) counted = r.calls.emplace(std::string(name), 0).first;
-    ++counted->second;
-    auto it = r.rules.find(name);
-    if (it == r.rules.end()) return false;
-    Rule& rule = it->second;
-    if (rule.skip > 0) {
-        --rule.skip;
+    Entry& entry = EntryOfSite(name);
+    ++entry.calls;
+    if (!entry.hasRule) return false;
+    if (entry.skip > 0) {
+        --entry.skip;
         return false;
     }
-    if (rule.count == 0) return false;
-    if (rule.count > 0) --rule.count;
+    if (entry.count == 0) return false;
+    if (entry.count > 0) --entry.count;
     return true;
 }
 
 int CallCount(std::string_view name) {
-    auto it = TheRegistry().calls.find(name);
-    return it == TheRegistry().calls.end() ? 0 : it->second;
+    auto it = TheRegistry().entries.find(name);
+    return it == TheRegistry().entries.end() ? 0 : it->second.calls;
 }
 
 }  // namespace faults

@@ -8,7 +8,8 @@ namespace faults {
 void FailCall(std::string_view name, int skip = 0, int count = -1);
 void ClearAll();
 
-// Asked by the stand-in at the start of every call that can fail; counts the call.
+// Asked by the stand-in at the start of every call that can fail; counts the call. `name` is a
+// string literal: its address identifies the calling site.
 bool ShouldFail(std::string_view name);
 
 // How often `name` was asked since the last ClearAll (calls made, failed or not).
