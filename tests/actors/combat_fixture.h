@@ -12,6 +12,7 @@
 #include "actors/enemy_spawning.h"
 #include "actors/hit_resolution.h"
 #include "actors/move_set_char0.h"
+#include "actors/special_moves.h"
 #include "actors/sword_table.h"
 #include "d3drm/d3drm.h"
 #include "engine/graphics_device.h"
