@@ -253,7 +253,7 @@ uint8_t ApplyAttackHit(IDirect3DRMFrame* hitFrame, int attackerSlot, float reach
         } else {
             g_comboHudTimer = 1;
             g_comboHits = 1;
-            g_comboDamage = dealt;
+            g_comboDamage = std::min(dealt, 999);
         }
         long long hp = static_cast<long long>(target.hp) - damage;
         if (g_practiceMode == 1) hp = target.maxHp;

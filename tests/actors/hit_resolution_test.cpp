@@ -203,6 +203,10 @@ TEST_F(HitTest, ComboDamageCountsWhatTheBodyHadLeftAndStopsAt999) {
     g_comboDamage = 990;
     ASSERT_EQ(PlayerHits(2.0f, 101, 0, kReactFlinch), 0);
     EXPECT_EQ(g_comboDamage, 999);
+    enemy.action = kActIdle;
+    ASSERT_EQ(PlayerHits(2.0f, 2001, 0, kReactFlinch), 0);
+    EXPECT_EQ(g_comboHits, 1);
+    EXPECT_EQ(g_comboDamage, 999) << "a first hit is held to the counter's range too";
 }
 
 TEST_F(HitTest, AfterFiftyHitsAReactingBodyIsNoLongerHit) {
