@@ -1,9 +1,12 @@
 // Placeholder until this topic is built: the exits stay closed (the player is held inside the
-// room) and entering a room loads its map with the player where it stands.
+// room), entering a room loads its map and places the player at its entrance, and the room holds
+// no enemies.
 #include "field/world_grid.h"
 
 #include "actors/actor.h"
 #include "engine/scene_root.h"
+#include "field/follow_camera.h"
+#include "field/map_collision.h"
 #include "field/map_loading.h"
 
 RoomRecord g_roomRecords[kRoomCount] = {};
@@ -68,8 +71,65 @@ void CheckRoomExit() {
 void EnterRoom() {
     int room = RoomOfCell(g_currentCell);
     if (room >= 1 && room <= 79) LoadMap(room - 1);
+    PlacePlayerAtEntrance();
 }
 
 void ClearRoomActors() {}
 
-void PlacePlayerAtEntrance() {}
+namespace {
+
+// Where the player starts in a room instead of the edge it came over, and the way its frame's
+// z axis points (the model faces the other way, towards the room's centre).
+struct StartPoint {
+    int room;
+    bool firstVisitOnly;
+    D3DVECTOR position;
+    D3DVECTOR facing;
+};
+
+constexpr StartPoint kStartPoints[] = {
+    {1, true, {0, 0, -8}, {0, 0, -1}},    {12, true, {0, 0, -8}, {0, 0, -1}},
+    {24, true, {0, 0, -8}, {0, 0, -1}},   {33, true, {0, 0, -8}, {0, 0, -1}},
+    {47, true, {0, 0, -8}, {0, 0, -1}},   {50, true, {0, 0, -8}, {0, 0, -1}},
+    {51, true, {0, 0, -8}, {0, 0, -1}},   {52, true, {0, 0, -8}, {0, 0, -1}},
+    {58, true, {0, 0, -8}, {0, 0, -1}},   {8, true, {0, 0, 8}, {0, 0, 1}},
+    {36, true, {8, 0, 0}, {1, 0, 0}},     {45, true, {-8, 0, 0}, {-1, 0, 0}},
+    {78, false, {0, 28, -5}, {0, 0, -1}}, {79, true, {0, 0, -5}, {0, 0, -1}},
+};
+
+void MoveToOppositeEdge(D3DVECTOR& p) {
+    if (p.x > 15) {
+        p.x = -13;
+    } else if (p.x < -15) {
+        p.x = 13;
+    } else if (p.z > 15) {
+        p.z = -13;
+    } else if (p.z < -15) {
+        p.z = 13;
+    }
+}
+
+}  // namespace
+
+void PlacePlayerAtEntrance() {
+    Actor& player = g_actors[0];
+    if (!player.frame) return;
+    MoveToOppositeEdge(player.pos);
+    const int room = RoomOfCell(g_currentCell);
+    for (const StartPoint& start : kStartPoints) {
+        if (start.room != room) continue;
+        if (start.firstVisitOnly && g_roomRecords[room].visits != 0) continue;
+        player.pos = start.position;
+        player.frame->SetOrientation(g_sceneFrame, start.facing.x, start.facing.y, start.facing.z,
+                                     0, 1, 0);
+        break;
+    }
+    player.baseHeight = player.groundHeight = player.pos.y;
+    player.frame->SetPosition(g_sceneFrame, player.pos.x, player.pos.y, player.pos.z);
+    player.prevPos = player.pos;
+    g_cameraFrame->SetPosition(player.frame, 0, 1.5f, 1.0f);
+    g_cameraFrame->GetPosition(g_sceneFrame, &g_cameraBody.pos);
+    g_cameraBody.prevPos = g_cameraBody.pos;
+    for (int i = 0; i < 1000; ++i)
+        UpdateCamera(&g_cameraBody, &g_cameraFaces);
+}

@@ -53,7 +53,7 @@ protected:
     }
 
     host::TestHost* host_ = nullptr;
-    testenv::ScratchDir scratch_;
+    testenv::GameFolder scratch_;
     std::vector<IDirectDrawSurface*> loaded_;
 };
 

@@ -30,6 +30,7 @@ protected:
         }
     }
 
+    testenv::GameFolder folder_;
     host::TestHost* host_ = nullptr;
 };
 

@@ -27,6 +27,7 @@ protected:
         d3d::ResetHardwareDevices();
         EXPECT_EQ(ddraw::LiveSurfaceCount(), 0);
     }
+    testenv::GameFolder folder_;
     host::TestHost* host_ = nullptr;
 };
 

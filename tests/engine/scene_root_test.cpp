@@ -28,6 +28,7 @@ protected:
         EXPECT_EQ(g_viewport, nullptr);
         EXPECT_EQ(g_d3drm, nullptr);
     }
+    testenv::GameFolder folder_;
     host::TestHost* host_ = nullptr;
 };
 

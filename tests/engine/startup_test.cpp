@@ -28,6 +28,7 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host_ = &testenv::ResetPlatform();
+        scratch_.LinkGeneratedData();
         scratch_.Write("dat/opt.dat", "[option]\nscreen=2\nsound=1\n");
         for (const char* path : g_wavePaths) {
             scratch_.Write(path, soundfiles::MonoWave(soundfiles::Ramp(64)));
@@ -51,7 +52,7 @@ protected:
     }
 
     host::TestHost* host_ = nullptr;
-    testenv::ScratchDir scratch_;
+    testenv::GameFolder scratch_;
 };
 
 TEST_F(StartupTest, RunsToTheLoopAndEscapeEndsWithZero) {
@@ -62,7 +63,7 @@ TEST_F(StartupTest, RunsToTheLoopAndEscapeEndsWithZero) {
     EXPECT_EQ(host_->WindowHeight(), 480);
     EXPECT_FALSE(host_->WindowVisible()) << "Escape hides the window";
     EXPECT_TRUE(host_->CursorVisible()) << "the shutdown shows the cursor again";
-    EXPECT_EQ(g_sceneIndex, kSceneTitle);
+    EXPECT_EQ(g_sceneIndex, kSceneField) << "the title has started a story run";
     EXPECT_EQ(g_screenWidth, 640);
 }
 

@@ -41,7 +41,7 @@ protected:
     }
 
     host::TestHost* host_ = nullptr;
-    testenv::ScratchDir scratch_;
+    testenv::GameFolder scratch_;
     TextureEntry entry_{};
     int surfacesBefore_ = 0;
 };

@@ -19,13 +19,24 @@ public:
     ScratchDir& operator=(const ScratchDir&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
-    // Writes a file below the folder, creating its folders.
+    // Writes a file below the folder, creating its folders; a link there is replaced by the file.
     void Write(const std::string& relative, const std::string& content) const;
     std::string Read(const std::string& relative) const;
 
 private:
     std::filesystem::path path_;
     std::filesystem::path previous_;
+};
+
+// A scratch folder laid out as the game's folder: the game's graphics start-up reads its sword
+// table from dat/, and a folder without one shows the load failure's box.
+class GameFolder : public ScratchDir {
+public:
+    GameFolder();
+    // Lays the generated data set into the folder: its folders made anew, each file a link to the
+    // build's copy, except the files of dat/ and combo/, which are copied because the game writes
+    // there. A test may remove any one file to see the game without it.
+    void LinkGeneratedData() const;
 };
 
 }  // namespace testenv
