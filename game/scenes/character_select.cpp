@@ -1,9 +1,7 @@
 // Placeholder until this topic is built: the least that keeps the program correct.
-// Tests can make it fail by name through the fault registry.
 #include "scenes/character_select.h"
 
 #include "engine/scene_functions.h"
-#include "host/faults.h"
 #include "win32/win32.h"
 
 int g_playerCharacter = 0;
