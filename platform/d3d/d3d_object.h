@@ -1,0 +1,51 @@
+#pragma once
+// What every Direct3D immediate-mode object shares: the reference count, the holding pointer of
+// the interfaces an object keeps alive, and the handle tables of materials and textures.
+#include <map>
+
+#include "d3d/d3d.h"
+#include "win32/ref_counted.h"
+
+namespace d3d {
+
+template <typename Interface>
+using Object = win32::RefCounted<Interface>;
+
+template <typename T>
+struct ComPtr {
+    T* p = nullptr;
+    ComPtr() = default;
+    explicit ComPtr(T* object) : p(object) {
+        if (p) p->AddRef();
+    }
+    ComPtr(const ComPtr&) = delete;
+    ComPtr& operator=(const ComPtr&) = delete;
+    ~ComPtr() { Reset(); }
+    void Reset(T* object = nullptr) {
+        if (object) object->AddRef();
+        if (p) p->Release();
+        p = object;
+    }
+};
+
+// Handles: small numbers naming live materials and textures; 0 names nothing.
+template <typename T>
+class HandleTable {
+public:
+    DWORD Add(T* object) {
+        DWORD handle = next_++;
+        entries_[handle] = object;
+        return handle;
+    }
+    void Remove(DWORD handle) { entries_.erase(handle); }
+    T* Find(DWORD handle) const {
+        auto it = entries_.find(handle);
+        return it == entries_.end() ? nullptr : it->second;
+    }
+
+private:
+    DWORD next_ = 1;
+    std::map<DWORD, T*> entries_;
+};
+
+}  // namespace d3d
