@@ -278,13 +278,45 @@ std::string Hex(uint64_t v) {
     return text;
 }
 
-class PictureHash : public testing::TestWithParam<Case> {};
+// Every span loop the processor runs, on 1, 2, 3 and 8 threads, every call drawn in bands.
+class PictureHash : public testing::TestWithParam<Case> {
+protected:
+    void TearDown() override {
+        raster::SetSimd(simd_);
+        raster::SetThreadCount(threads_);
+        raster::SetBandThreshold(16384);
+    }
 
-TEST_P(PictureHash, MatchesTheRecordedPicture) {
+private:
+    raster::Simd simd_ = raster::CurrentSimd();
+    int threads_ = raster::ThreadCount();
+};
+
+bool SameExtents(const raster::Extents& a, const raster::Extents& b) {
+    return a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX && a.maxY == b.maxY;
+}
+
+TEST_P(PictureHash, EveryLoopAndThreadCountDrawsTheRecordedPicture) {
     const Case& c = GetParam();
-    const Picture p = Draw(c);
-    EXPECT_EQ(Hex(p.colorHash), Hex(c.colorHash)) << c.name << " colour";
-    EXPECT_EQ(Hex(p.depthHash), Hex(c.depthHash)) << c.name << " depth";
+    raster::SetBandThreshold(0);
+    raster::SetSimd(raster::Simd::kNone);
+    raster::SetThreadCount(1);
+    const raster::Extents reference = Draw(c).extents;
+    for (raster::Simd simd :
+         {raster::Simd::kNone, raster::Simd::kSse2, raster::Simd::kSse41, raster::Simd::kAvx2}) {
+        if (!raster::SimdSupported(simd)) continue;
+        ASSERT_TRUE(raster::SetSimd(simd));
+        for (int threads : {1, 2, 3, 8}) {
+            raster::SetThreadCount(threads);
+            SCOPED_TRACE(std::string(c.name) + ", instruction set " +
+                         std::to_string(static_cast<int>(simd)) + ", threads " +
+                         std::to_string(threads));
+            const Picture p = Draw(c);
+            EXPECT_EQ(Hex(p.colorHash), Hex(c.colorHash)) << "colour";
+            EXPECT_EQ(Hex(p.depthHash), Hex(c.depthHash)) << "depth";
+            EXPECT_TRUE(SameExtents(p.extents, reference)) << "drawn area";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(States, PictureHash, testing::ValuesIn(kCases),

@@ -1,0 +1,299 @@
+// The vector span loop: kLanes pixels at a time, specialised per state so that the loop tests
+// nothing the span already knows. It reproduces the general loop's arithmetic exactly, channel by
+// channel on 16-bit lanes. A source file includes it once per instruction set, after defining
+// SPAN_TARGET (the target attribute of its functions) and kLanes; everything lands in that
+// file's anonymous namespace, so that no function compiled for a wider instruction set can
+// stand in for a narrower one.
+#include <cstring>
+#include <utility>
+
+#include "raster/span.h"
+
+// Vectors of 32 bytes and more are passed between functions of this file only, always with the
+// same target: the ABI notes about them do not apply. (The compiler reports them at the end of
+// the file, so the setting stays for the rest of it.)
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace raster::detail {
+namespace {
+
+enum class Tex { kNone, kNearest, kBilinear };
+
+using U16 = uint16_t __attribute__((vector_size(kLanes * 2)));
+using S16 = int16_t __attribute__((vector_size(kLanes * 2)));  // comparison masks
+using I32 = int32_t __attribute__((vector_size(kLanes * 4)));
+using U32 = uint32_t __attribute__((vector_size(kLanes * 4)));
+
+struct Channels {
+    U16 r, g, b;
+};
+
+template <size_t... I>
+SPAN_TARGET inline I32 LaneIndexes(std::index_sequence<I...>) {
+    return I32{static_cast<int32_t>(I)...};
+}
+
+SPAN_TARGET inline I32 Lane() {
+    return LaneIndexes(std::make_index_sequence<kLanes>{});
+}
+
+SPAN_TARGET inline U16 Load(const uint16_t* p, int n) {
+    U16 v;
+    if (n == kLanes) {
+        std::memcpy(&v, p, sizeof(v));
+    } else {
+        uint16_t part[kLanes] = {};
+        std::memcpy(part, p, static_cast<size_t>(n) * 2);
+        std::memcpy(&v, part, sizeof(v));
+    }
+    return v;
+}
+
+SPAN_TARGET inline void Store(uint16_t* p, U16 v, int n) {
+    if (n == kLanes) {
+        std::memcpy(p, &v, sizeof(v));
+    } else {
+        uint16_t part[kLanes];
+        std::memcpy(part, &v, sizeof(v));
+        std::memcpy(p, part, static_cast<size_t>(n) * 2);
+    }
+}
+
+template <size_t... I>
+SPAN_TARGET inline U16 GatherLanes(const uint16_t* texels, const I32& index,
+                                   std::index_sequence<I...>) {
+    return U16{texels[index[I]]...};
+}
+
+SPAN_TARGET inline U16 Gather(const uint16_t* texels, const I32& index) {
+    return GatherLanes(texels, index, std::make_index_sequence<kLanes>{});
+}
+
+SPAN_TARGET inline U16 Narrow(const I32& v) {
+    return __builtin_convertvector(v, U16);
+}
+
+SPAN_TARGET inline Channels Unpack(U16 p) {
+    return {p >> 11, (p >> 5) & 63, p & 31};
+}
+
+SPAN_TARGET inline U16 PackChannels(const Channels& c) {
+    return (c.r << 11) | (c.g << 5) | c.b;
+}
+
+SPAN_TARGET inline U16 Min(U16 a, U16 b) {
+    return a < b ? a : b;
+}
+
+// a * (32 - f) + b * f over 32; the weights are 5-bit.
+SPAN_TARGET inline U16 Lerp(U16 a, U16 b, U16 f) {
+    return (a * (32 - f) + b * f) >> 5;
+}
+
+SPAN_TARGET inline Channels Lerp(const Channels& a, const Channels& b, U16 f) {
+    return {Lerp(a.r, b.r, f), Lerp(a.g, b.g, f), Lerp(a.b, b.b, f)};
+}
+
+// a * b / (2^bits - 1), exact at the ends.
+template <int kBits>
+SPAN_TARGET inline U16 MulChannel(U16 a, U16 b) {
+    U16 x = a * b;
+    return (x + (x >> kBits) + 1) >> kBits;
+}
+
+// What one span knows before its first pixel.
+struct SpanConstants {
+    U16 r, g, b;  // untextured: the source colour; textured: the 8-bit tint
+    U16 alpha5;
+    U16 key;
+    S16 keyOn, blackOn;  // whether the colour key, or black, is transparent
+    int wrapU, wrapV, pitch;
+    const uint16_t* texels;
+};
+
+template <Tex kTex, bool kKeyed, bool kTinted>
+SPAN_TARGET inline Channels Source(const SpanConstants& k, const I32& u, const I32& v, S16& mask) {
+    if constexpr (kTex == Tex::kNone) {
+        return {k.r, k.g, k.b};
+    } else {
+        Channels c;
+        if constexpr (kTex == Tex::kNearest || kKeyed) {
+            const I32 column = (u >> 16) & k.wrapU;
+            const I32 row = ((v >> 16) & k.wrapV) * k.pitch;
+            const U16 texel = Gather(k.texels, row + column);
+            if constexpr (kKeyed) {
+                const S16 keyed = ((texel == k.key) & k.keyOn) | ((texel == U16{}) & k.blackOn);
+                mask &= ~keyed;
+            }
+            if constexpr (kTex == Tex::kNearest) c = Unpack(texel);
+        }
+        if constexpr (kTex == Tex::kBilinear) {
+            const I32 us = u - 32768, vs = v - 32768;
+            const U16 fx = Narrow((us >> 11) & 31), fy = Narrow((vs >> 11) & 31);
+            const I32 x0 = (us >> 16) & k.wrapU, x1 = ((us >> 16) + 1) & k.wrapU;
+            const I32 r0 = ((vs >> 16) & k.wrapV) * k.pitch;
+            const I32 r1 = (((vs >> 16) + 1) & k.wrapV) * k.pitch;
+            const Channels top =
+                Lerp(Unpack(Gather(k.texels, r0 + x0)), Unpack(Gather(k.texels, r0 + x1)), fx);
+            const Channels bottom =
+                Lerp(Unpack(Gather(k.texels, r1 + x0)), Unpack(Gather(k.texels, r1 + x1)), fx);
+            c = Lerp(top, bottom, fy);
+        }
+        if constexpr (kTinted) {
+            c.r = (c.r * k.r + 128) >> 8;
+            c.g = (c.g * k.g + 128) >> 8;
+            c.b = (c.b * k.b + 128) >> 8;
+        }
+        return c;
+    }
+}
+
+template <Blend kBlend>
+SPAN_TARGET inline U16 Combine(const Channels& s, U16 destination, const SpanConstants& k) {
+    if constexpr (kBlend == Blend::kOpaque) {
+        return PackChannels(s);
+    } else {
+        const Channels d = Unpack(destination);
+        if constexpr (kBlend == Blend::kAlpha) {
+            return PackChannels(Lerp(d, s, k.alpha5));
+        } else if constexpr (kBlend == Blend::kAdd) {
+            return PackChannels({Min(d.r + s.r, U16{} + 31), Min(d.g + s.g, U16{} + 63),
+                                 Min(d.b + s.b, U16{} + 31)});
+        } else {
+            return PackChannels(
+                {MulChannel<5>(d.r, s.r), MulChannel<6>(d.g, s.g), MulChannel<5>(d.b, s.b)});
+        }
+    }
+}
+
+template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted>
+SPAN_TARGET void VectorSpan(const SpanContext& c, int y, int xStart, int xEnd) {
+    const TriangleSetup& s = *c.setup;
+    const Target& t = *c.target;
+    constexpr bool kZUsed = kZTest || kZWrite;
+    uint16_t* color = Row(t.color, t.colorPitch, y);
+    uint16_t* depth = kZUsed ? Row(t.depth, t.depthPitch, y) : nullptr;
+    const float px = static_cast<float>(xStart) + 0.5f - s.x0;
+    const float py = static_cast<float>(y) + 0.5f - s.y0;
+    const int length = xEnd - xStart;
+    U32 z{};
+    uint32_t dz = 0;
+    if constexpr (kZUsed) {
+        const float z0 = PlaneAt(s.z, px, py);
+        const uint32_t zEndFixed = DepthFixed(z0 + s.z.dx * static_cast<float>(length - 1));
+        const uint32_t zStart = DepthFixed(z0);
+        dz = length > 1 ? static_cast<uint32_t>(static_cast<int32_t>(
+                              (static_cast<int64_t>(zEndFixed) - zStart) / (length - 1)))
+                        : 0;
+        z = zStart + __builtin_convertvector(Lane(), U32) * dz;
+    }
+    const int cr = Clamp255(PlaneAt(s.r, px, py)), cg = Clamp255(PlaneAt(s.g, px, py));
+    const int cb = Clamp255(PlaneAt(s.b, px, py)), ca = Clamp255(PlaneAt(s.a, px, py));
+    SpanConstants k{};
+    if constexpr (kTex == Tex::kNone) {
+        const uint16_t flat = Pack(cr, cg, cb);
+        k.r = U16{} + static_cast<uint16_t>(flat >> 11);
+        k.g = U16{} + static_cast<uint16_t>((flat >> 5) & 63);
+        k.b = U16{} + static_cast<uint16_t>(flat & 31);
+    } else {
+        k.r = U16{} + static_cast<uint16_t>(cr);
+        k.g = U16{} + static_cast<uint16_t>(cg);
+        k.b = U16{} + static_cast<uint16_t>(cb);
+    }
+    k.alpha5 = U16{} + static_cast<uint16_t>((ca * 32 + 127) / 255);
+    const TextureSampler& sampler = *c.sampler;
+    if constexpr (kTex != Tex::kNone) {
+        k.texels = sampler.texels;
+        k.wrapU = sampler.width - 1;
+        k.wrapV = sampler.height - 1;
+        k.pitch = sampler.pitch;
+        if constexpr (kKeyed) {
+            k.key = U16{} + sampler.texture->colorKey;
+            k.keyOn = S16{} - static_cast<int16_t>(sampler.texture->colorKeyed);
+            k.blackOn = S16{} - static_cast<int16_t>(sampler.texture->blackTransparent);
+        }
+    }
+    constexpr bool kTextured = kTex != Tex::kNone;
+    PerspectiveStep perspective(s, sampler, kTextured ? PlaneAt(s.uw, px, py) : 0.0f,
+                                kTextured ? PlaneAt(s.vw, px, py) : 0.0f,
+                                kTextured ? PlaneAt(s.iw, px, py) : 0.0f);
+    const I32 lane = Lane();
+    for (int x = xStart; x < xEnd;) {
+        const int chunk = xEnd - x < kSpanStep ? xEnd - x : kSpanStep;
+        I32 u{}, v{};
+        int32_t du = 0, dv = 0;
+        if constexpr (kTextured) {
+            const TexStep step = perspective.Next(chunk);
+            du = step.du;
+            dv = step.dv;
+            u = step.u + lane * du;
+            v = step.v + lane * dv;
+        }
+        for (int g = 0; g < chunk; g += kLanes) {
+            const int n = chunk - g < kLanes ? chunk - g : kLanes;
+            const int offset = x + g;
+            S16 mask = Narrow(lane) < U16{} + static_cast<uint16_t>(n);
+            U16 zValue{}, stored{};
+            if constexpr (kZUsed) {
+                zValue = __builtin_convertvector(z >> 16, U16);
+                stored = Load(depth + offset, n);
+                if constexpr (kZTest) mask &= zValue <= stored;
+            }
+            const U16 destination = Load(color + offset, n);
+            const Channels source = Source<kTex, kKeyed, kTinted>(k, u, v, mask);
+            const U16 blended = Combine<kBlend>(source, destination, k);
+            const U16 keep = (U16)mask;
+            Store(color + offset, (blended & keep) | (destination & ~keep), n);
+            if constexpr (kZWrite) Store(depth + offset, (zValue & keep) | (stored & ~keep), n);
+            if constexpr (kZUsed) z += dz * static_cast<uint32_t>(kLanes);
+            if constexpr (kTex != Tex::kNone) {
+                u += du * kLanes;
+                v += dv * kLanes;
+            }
+        }
+        x += chunk;
+    }
+}
+
+template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite>
+SpanFn PickTint(const SpanKey& key) {
+    if (kTex != Tex::kNone && key.tinted) {
+        return VectorSpan<kBlend, kTex, kKeyed, kZTest, kZWrite, kTex != Tex::kNone>;
+    }
+    return VectorSpan<kBlend, kTex, kKeyed, kZTest, kZWrite, false>;
+}
+
+template <Blend kBlend, Tex kTex, bool kKeyed>
+SpanFn PickDepth(const SpanKey& key) {
+    if (!key.zTest) return key.zWrite ? nullptr : PickTint<kBlend, kTex, kKeyed, false, false>(key);
+    return key.zWrite ? PickTint<kBlend, kTex, kKeyed, true, true>(key)
+                      : PickTint<kBlend, kTex, kKeyed, true, false>(key);
+}
+
+template <Blend kBlend>
+SpanFn PickTexture(const SpanKey& key) {
+    if (!key.textured) return PickDepth<kBlend, Tex::kNone, false>(key);
+    if (key.bilinear) {
+        return key.keyed ? PickDepth<kBlend, Tex::kBilinear, true>(key)
+                         : PickDepth<kBlend, Tex::kBilinear, false>(key);
+    }
+    return key.keyed ? PickDepth<kBlend, Tex::kNearest, true>(key)
+                     : PickDepth<kBlend, Tex::kNearest, false>(key);
+}
+
+SpanFn PickVectorSpan(const SpanKey& key) {
+    switch (key.blend) {
+        case Blend::kAlpha:
+            return PickTexture<Blend::kAlpha>(key);
+        case Blend::kAdd:
+            return PickTexture<Blend::kAdd>(key);
+        case Blend::kMultiply:
+            return PickTexture<Blend::kMultiply>(key);
+        case Blend::kOpaque:
+        default:
+            return PickTexture<Blend::kOpaque>(key);
+    }
+}
+
+}  // namespace
+}  // namespace raster::detail
