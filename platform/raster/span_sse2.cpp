@@ -2,6 +2,10 @@
 // processors): eight pixels at a time.
 #include "raster/span.h"
 
+#if defined(__SSE2__) && !defined(__SSE4_1__)
+#include <emmintrin.h>
+#define SPAN_PITCH_MADD
+#endif
 #define SPAN_TARGET
 constexpr int kLanes = 8;
 #include "raster/span_vector.h"

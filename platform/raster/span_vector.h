@@ -14,6 +14,8 @@
 // the file, so the setting stays for the rest of it.)
 #pragma GCC diagnostic ignored "-Wpsabi"
 
+#define SPAN_INLINE SPAN_TARGET __attribute__((always_inline)) inline
+
 namespace raster::detail {
 namespace {
 
@@ -21,23 +23,94 @@ enum class Tex { kNone, kNearest, kBilinear };
 
 using U16 = uint16_t __attribute__((vector_size(kLanes * 2)));
 using S16 = int16_t __attribute__((vector_size(kLanes * 2)));  // comparison masks
-using I32 = int32_t __attribute__((vector_size(kLanes * 4)));
-using U32 = uint32_t __attribute__((vector_size(kLanes * 4)));
+constexpr int kHalf = kLanes / 2;
+using U16Half = uint16_t __attribute__((vector_size(kHalf * 2)));
+
+// 32-bit lanes as two registers of the instruction set's width (a vector type twice that wide
+// would be split by the compiler through memory).
+template <typename E>
+struct HalfOf;
+template <>
+struct HalfOf<int32_t> {
+    typedef int32_t Type __attribute__((vector_size(kHalf * 4)));
+};
+template <>
+struct HalfOf<uint32_t> {
+    typedef uint32_t Type __attribute__((vector_size(kHalf * 4)));
+};
+
+template <typename E>
+struct Wide {
+    using Half = typename HalfOf<E>::Type;
+    Half lo, hi;
+};
+using I32 = Wide<int32_t>;
+using U32 = Wide<uint32_t>;
 
 struct Channels {
     U16 r, g, b;
 };
 
+template <typename E>
+SPAN_INLINE Wide<E> operator+(const Wide<E>& a, const Wide<E>& b) {
+    return {a.lo + b.lo, a.hi + b.hi};
+}
+template <typename E>
+SPAN_INLINE Wide<E> operator+(const Wide<E>& a, E b) {
+    return {a.lo + b, a.hi + b};
+}
+template <typename E>
+SPAN_INLINE Wide<E> operator-(const Wide<E>& a, E b) {
+    return {a.lo - b, a.hi - b};
+}
+template <typename E>
+SPAN_INLINE Wide<E> operator*(const Wide<E>& a, E b) {
+    return {a.lo * b, a.hi * b};
+}
+template <typename E>
+SPAN_INLINE Wide<E> operator&(const Wide<E>& a, E b) {
+    return {a.lo & b, a.hi & b};
+}
+template <typename E>
+SPAN_INLINE Wide<E> operator>>(const Wide<E>& a, int b) {
+    return {a.lo >> b, a.hi >> b};
+}
+template <typename E>
+SPAN_INLINE Wide<E>& operator+=(Wide<E>& a, E b) {
+    a.lo += b;
+    a.hi += b;
+    return a;
+}
+
+template <typename E, size_t... I>
+SPAN_INLINE Wide<E> LaneIndexes(std::index_sequence<I...>) {
+    return {typename Wide<E>::Half{static_cast<E>(I)...},
+            typename Wide<E>::Half{static_cast<E>(I + kHalf)...}};
+}
+
+// 0, 1, 2, ... across the lanes.
+template <typename E>
+SPAN_INLINE Wide<E> Lane() {
+    return LaneIndexes<E>(std::make_index_sequence<kHalf>{});
+}
+
+// The low 16 bits of every lane.
+template <typename E>
+SPAN_INLINE U16 Narrow(const Wide<E>& v) {
+    const U16Half lo = __builtin_convertvector(v.lo, U16Half);
+    const U16Half hi = __builtin_convertvector(v.hi, U16Half);
+    U16 out;
+    std::memcpy(&out, &lo, sizeof(lo));
+    std::memcpy(reinterpret_cast<char*>(&out) + sizeof(lo), &hi, sizeof(hi));
+    return out;
+}
+
 template <size_t... I>
-SPAN_TARGET inline I32 LaneIndexes(std::index_sequence<I...>) {
-    return I32{static_cast<int32_t>(I)...};
+SPAN_INLINE U16 LaneIndexes16(std::index_sequence<I...>) {
+    return U16{static_cast<uint16_t>(I)...};
 }
 
-SPAN_TARGET inline I32 Lane() {
-    return LaneIndexes(std::make_index_sequence<kLanes>{});
-}
-
-SPAN_TARGET inline U16 Load(const uint16_t* p, int n) {
+SPAN_INLINE U16 Load(const uint16_t* p, int n) {
     U16 v;
     if (n == kLanes) {
         std::memcpy(&v, p, sizeof(v));
@@ -49,7 +122,7 @@ SPAN_TARGET inline U16 Load(const uint16_t* p, int n) {
     return v;
 }
 
-SPAN_TARGET inline void Store(uint16_t* p, U16 v, int n) {
+SPAN_INLINE void Store(uint16_t* p, U16 v, int n) {
     if (n == kLanes) {
         std::memcpy(p, &v, sizeof(v));
     } else {
@@ -59,44 +132,54 @@ SPAN_TARGET inline void Store(uint16_t* p, U16 v, int n) {
     }
 }
 
-template <size_t... I>
-SPAN_TARGET inline U16 GatherLanes(const uint16_t* texels, const I32& index,
-                                   std::index_sequence<I...>) {
-    return U16{texels[index[I]]...};
+// The texels at `index` for the first n lanes; the others read as 0.
+SPAN_INLINE U16 Gather(const uint16_t* texels, const I32& index, int n) {
+    int32_t lanes[kLanes];
+    std::memcpy(lanes, &index.lo, sizeof(index.lo));
+    std::memcpy(lanes + kHalf, &index.hi, sizeof(index.hi));
+    U16 out{};
+    for (int i = 0; i < n; ++i)
+        out[i] = texels[lanes[i]];
+    return out;
 }
 
-SPAN_TARGET inline U16 Gather(const uint16_t* texels, const I32& index) {
-    return GatherLanes(texels, index, std::make_index_sequence<kLanes>{});
+// Row numbers times the pitch. Without a 32-bit multiply (SSE2) it is a 16-bit multiply-add of
+// the row, less than 32768, by the pitch, also less than 32768 (the set-up checks both).
+SPAN_INLINE I32 TimesPitch(const I32& row, int pitch) {
+#if defined(SPAN_PITCH_MADD)
+    auto madd = [pitch](I32::Half half) {
+        return (I32::Half)_mm_madd_epi16((__m128i)half, _mm_set1_epi32(pitch));
+    };
+    return {madd(row.lo), madd(row.hi)};
+#else
+    return row * pitch;
+#endif
 }
 
-SPAN_TARGET inline U16 Narrow(const I32& v) {
-    return __builtin_convertvector(v, U16);
-}
-
-SPAN_TARGET inline Channels Unpack(U16 p) {
+SPAN_INLINE Channels Unpack(U16 p) {
     return {p >> 11, (p >> 5) & 63, p & 31};
 }
 
-SPAN_TARGET inline U16 PackChannels(const Channels& c) {
+SPAN_INLINE U16 PackChannels(const Channels& c) {
     return (c.r << 11) | (c.g << 5) | c.b;
 }
 
-SPAN_TARGET inline U16 Min(U16 a, U16 b) {
+SPAN_INLINE U16 Min(U16 a, U16 b) {
     return a < b ? a : b;
 }
 
 // a * (32 - f) + b * f over 32; the weights are 5-bit.
-SPAN_TARGET inline U16 Lerp(U16 a, U16 b, U16 f) {
+SPAN_INLINE U16 Lerp(U16 a, U16 b, U16 f) {
     return (a * (32 - f) + b * f) >> 5;
 }
 
-SPAN_TARGET inline Channels Lerp(const Channels& a, const Channels& b, U16 f) {
+SPAN_INLINE Channels Lerp(const Channels& a, const Channels& b, U16 f) {
     return {Lerp(a.r, b.r, f), Lerp(a.g, b.g, f), Lerp(a.b, b.b, f)};
 }
 
 // a * b / (2^bits - 1), exact at the ends.
 template <int kBits>
-SPAN_TARGET inline U16 MulChannel(U16 a, U16 b) {
+SPAN_INLINE U16 MulChannel(U16 a, U16 b) {
     U16 x = a * b;
     return (x + (x >> kBits) + 1) >> kBits;
 }
@@ -112,15 +195,15 @@ struct SpanConstants {
 };
 
 template <Tex kTex, bool kKeyed, bool kTinted>
-SPAN_TARGET inline Channels Source(const SpanConstants& k, const I32& u, const I32& v, S16& mask) {
+SPAN_INLINE Channels Source(const SpanConstants& k, const I32& u, const I32& v, int n, S16& mask) {
     if constexpr (kTex == Tex::kNone) {
         return {k.r, k.g, k.b};
     } else {
         Channels c;
         if constexpr (kTex == Tex::kNearest || kKeyed) {
             const I32 column = (u >> 16) & k.wrapU;
-            const I32 row = ((v >> 16) & k.wrapV) * k.pitch;
-            const U16 texel = Gather(k.texels, row + column);
+            const I32 row = TimesPitch((v >> 16) & k.wrapV, k.pitch);
+            const U16 texel = Gather(k.texels, row + column, n);
             if constexpr (kKeyed) {
                 const S16 keyed = ((texel == k.key) & k.keyOn) | ((texel == U16{}) & k.blackOn);
                 mask &= ~keyed;
@@ -131,12 +214,12 @@ SPAN_TARGET inline Channels Source(const SpanConstants& k, const I32& u, const I
             const I32 us = u - 32768, vs = v - 32768;
             const U16 fx = Narrow((us >> 11) & 31), fy = Narrow((vs >> 11) & 31);
             const I32 x0 = (us >> 16) & k.wrapU, x1 = ((us >> 16) + 1) & k.wrapU;
-            const I32 r0 = ((vs >> 16) & k.wrapV) * k.pitch;
-            const I32 r1 = (((vs >> 16) + 1) & k.wrapV) * k.pitch;
-            const Channels top =
-                Lerp(Unpack(Gather(k.texels, r0 + x0)), Unpack(Gather(k.texels, r0 + x1)), fx);
-            const Channels bottom =
-                Lerp(Unpack(Gather(k.texels, r1 + x0)), Unpack(Gather(k.texels, r1 + x1)), fx);
+            const I32 r0 = TimesPitch((vs >> 16) & k.wrapV, k.pitch);
+            const I32 r1 = TimesPitch(((vs >> 16) + 1) & k.wrapV, k.pitch);
+            const Channels top = Lerp(Unpack(Gather(k.texels, r0 + x0, n)),
+                                      Unpack(Gather(k.texels, r0 + x1, n)), fx);
+            const Channels bottom = Lerp(Unpack(Gather(k.texels, r1 + x0, n)),
+                                         Unpack(Gather(k.texels, r1 + x1, n)), fx);
             c = Lerp(top, bottom, fy);
         }
         if constexpr (kTinted) {
@@ -149,7 +232,7 @@ SPAN_TARGET inline Channels Source(const SpanConstants& k, const I32& u, const I
 }
 
 template <Blend kBlend>
-SPAN_TARGET inline U16 Combine(const Channels& s, U16 destination, const SpanConstants& k) {
+SPAN_INLINE U16 Combine(const Channels& s, U16 destination, const SpanConstants& k) {
     if constexpr (kBlend == Blend::kOpaque) {
         return PackChannels(s);
     } else {
@@ -164,6 +247,26 @@ SPAN_TARGET inline U16 Combine(const Channels& s, U16 destination, const SpanCon
                 {MulChannel<5>(d.r, s.r), MulChannel<6>(d.g, s.g), MulChannel<5>(d.b, s.b)});
         }
     }
+}
+
+// The first n pixels at `color` and `depth`. Inlined twice per span loop: once for whole groups,
+// where n is the lane count and every loop over the lanes unrolls, and once for the last group.
+template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted>
+SPAN_INLINE void DrawGroup(uint16_t* color, uint16_t* depth, int n, const SpanConstants& k,
+                           const I32& u, const I32& v, const U32& z) {
+    S16 mask = LaneIndexes16(std::make_index_sequence<kLanes>{}) < U16{} + static_cast<uint16_t>(n);
+    U16 zValue{}, stored{};
+    if constexpr (kZTest || kZWrite) {
+        zValue = Narrow(z >> 16);
+        stored = Load(depth, n);
+        if constexpr (kZTest) mask &= zValue <= stored;
+    }
+    const U16 destination = Load(color, n);
+    const Channels source = Source<kTex, kKeyed, kTinted>(k, u, v, n, mask);
+    const U16 blended = Combine<kBlend>(source, destination, k);
+    const U16 keep = (U16)mask;
+    Store(color, (blended & keep) | (destination & ~keep), n);
+    if constexpr (kZWrite) Store(depth, (zValue & keep) | (stored & ~keep), n);
 }
 
 template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted>
@@ -185,7 +288,7 @@ SPAN_TARGET void VectorSpan(const SpanContext& c, int y, int xStart, int xEnd) {
         dz = length > 1 ? static_cast<uint32_t>(static_cast<int32_t>(
                               (static_cast<int64_t>(zEndFixed) - zStart) / (length - 1)))
                         : 0;
-        z = zStart + __builtin_convertvector(Lane(), U32) * dz;
+        z = Lane<uint32_t>() * dz + zStart;
     }
     const int cr = Clamp255(PlaneAt(s.r, px, py)), cg = Clamp255(PlaneAt(s.g, px, py));
     const int cb = Clamp255(PlaneAt(s.b, px, py)), ca = Clamp255(PlaneAt(s.a, px, py));
@@ -217,7 +320,7 @@ SPAN_TARGET void VectorSpan(const SpanContext& c, int y, int xStart, int xEnd) {
     PerspectiveStep perspective(s, sampler, kTextured ? PlaneAt(s.uw, px, py) : 0.0f,
                                 kTextured ? PlaneAt(s.vw, px, py) : 0.0f,
                                 kTextured ? PlaneAt(s.iw, px, py) : 0.0f);
-    const I32 lane = Lane();
+    const I32 lane = Lane<int32_t>();
     for (int x = xStart; x < xEnd;) {
         const int chunk = xEnd - x < kSpanStep ? xEnd - x : kSpanStep;
         I32 u{}, v{};
@@ -226,25 +329,19 @@ SPAN_TARGET void VectorSpan(const SpanContext& c, int y, int xStart, int xEnd) {
             const TexStep step = perspective.Next(chunk);
             du = step.du;
             dv = step.dv;
-            u = step.u + lane * du;
-            v = step.v + lane * dv;
+            u = lane * du + step.u;
+            v = lane * dv + step.v;
         }
         for (int g = 0; g < chunk; g += kLanes) {
-            const int n = chunk - g < kLanes ? chunk - g : kLanes;
-            const int offset = x + g;
-            S16 mask = Narrow(lane) < U16{} + static_cast<uint16_t>(n);
-            U16 zValue{}, stored{};
-            if constexpr (kZUsed) {
-                zValue = __builtin_convertvector(z >> 16, U16);
-                stored = Load(depth + offset, n);
-                if constexpr (kZTest) mask &= zValue <= stored;
+            uint16_t* colorAt = color + x + g;
+            uint16_t* depthAt = kZUsed ? depth + x + g : nullptr;
+            if (chunk - g >= kLanes) {
+                DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted>(colorAt, depthAt, kLanes,
+                                                                          k, u, v, z);
+            } else {
+                DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted>(colorAt, depthAt,
+                                                                          chunk - g, k, u, v, z);
             }
-            const U16 destination = Load(color + offset, n);
-            const Channels source = Source<kTex, kKeyed, kTinted>(k, u, v, mask);
-            const U16 blended = Combine<kBlend>(source, destination, k);
-            const U16 keep = (U16)mask;
-            Store(color + offset, (blended & keep) | (destination & ~keep), n);
-            if constexpr (kZWrite) Store(depth + offset, (zValue & keep) | (stored & ~keep), n);
             if constexpr (kZUsed) z += dz * static_cast<uint32_t>(kLanes);
             if constexpr (kTex != Tex::kNone) {
                 u += du * kLanes;
