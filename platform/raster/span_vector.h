@@ -110,35 +110,38 @@ SPAN_INLINE U16 LaneIndexes16(std::index_sequence<I...>) {
     return U16{static_cast<uint16_t>(I)...};
 }
 
+// Loads and stores of a group: kWhole when memory for all lanes exists (the row goes on past the
+// group; pixels beyond the span are written back as they were read), else the first n only.
+template <bool kWhole>
 SPAN_INLINE U16 Load(const uint16_t* p, int n) {
-    U16 v;
-    if (n == kLanes) {
+    U16 v{};
+    if constexpr (kWhole) {
         std::memcpy(&v, p, sizeof(v));
     } else {
-        uint16_t part[kLanes] = {};
-        std::memcpy(part, p, static_cast<size_t>(n) * 2);
-        std::memcpy(&v, part, sizeof(v));
+        for (int i = 0; i < n; ++i)
+            v[i] = p[i];
     }
     return v;
 }
 
+template <bool kWhole>
 SPAN_INLINE void Store(uint16_t* p, U16 v, int n) {
-    if (n == kLanes) {
+    if constexpr (kWhole) {
         std::memcpy(p, &v, sizeof(v));
     } else {
-        uint16_t part[kLanes];
-        std::memcpy(part, &v, sizeof(v));
-        std::memcpy(p, part, static_cast<size_t>(n) * 2);
+        for (int i = 0; i < n; ++i)
+            p[i] = v[i];
     }
 }
 
-// The texels at `index` for the first n lanes; the others read as 0.
-SPAN_INLINE U16 Gather(const uint16_t* texels, const I32& index, int n) {
+// The texels at `index`, every lane: indexes are wrapped into the texture even for lanes past
+// the span.
+SPAN_INLINE U16 Gather(const uint16_t* texels, const I32& index) {
     int32_t lanes[kLanes];
     std::memcpy(lanes, &index.lo, sizeof(index.lo));
     std::memcpy(lanes + kHalf, &index.hi, sizeof(index.hi));
-    U16 out{};
-    for (int i = 0; i < n; ++i)
+    U16 out;
+    for (int i = 0; i < kLanes; ++i)
         out[i] = texels[lanes[i]];
     return out;
 }
@@ -195,7 +198,7 @@ struct SpanConstants {
 };
 
 template <Tex kTex, bool kKeyed, bool kTinted>
-SPAN_INLINE Channels Source(const SpanConstants& k, const I32& u, const I32& v, int n, S16& mask) {
+SPAN_INLINE Channels Source(const SpanConstants& k, const I32& u, const I32& v, S16& mask) {
     if constexpr (kTex == Tex::kNone) {
         return {k.r, k.g, k.b};
     } else {
@@ -203,7 +206,7 @@ SPAN_INLINE Channels Source(const SpanConstants& k, const I32& u, const I32& v, 
         if constexpr (kTex == Tex::kNearest || kKeyed) {
             const I32 column = (u >> 16) & k.wrapU;
             const I32 row = TimesPitch((v >> 16) & k.wrapV, k.pitch);
-            const U16 texel = Gather(k.texels, row + column, n);
+            const U16 texel = Gather(k.texels, row + column);
             if constexpr (kKeyed) {
                 const S16 keyed = ((texel == k.key) & k.keyOn) | ((texel == U16{}) & k.blackOn);
                 mask &= ~keyed;
@@ -216,10 +219,10 @@ SPAN_INLINE Channels Source(const SpanConstants& k, const I32& u, const I32& v, 
             const I32 x0 = (us >> 16) & k.wrapU, x1 = ((us >> 16) + 1) & k.wrapU;
             const I32 r0 = TimesPitch((vs >> 16) & k.wrapV, k.pitch);
             const I32 r1 = TimesPitch(((vs >> 16) + 1) & k.wrapV, k.pitch);
-            const Channels top = Lerp(Unpack(Gather(k.texels, r0 + x0, n)),
-                                      Unpack(Gather(k.texels, r0 + x1, n)), fx);
-            const Channels bottom = Lerp(Unpack(Gather(k.texels, r1 + x0, n)),
-                                         Unpack(Gather(k.texels, r1 + x1, n)), fx);
+            const Channels top =
+                Lerp(Unpack(Gather(k.texels, r0 + x0)), Unpack(Gather(k.texels, r0 + x1)), fx);
+            const Channels bottom =
+                Lerp(Unpack(Gather(k.texels, r1 + x0)), Unpack(Gather(k.texels, r1 + x1)), fx);
             c = Lerp(top, bottom, fy);
         }
         if constexpr (kTinted) {
@@ -251,22 +254,22 @@ SPAN_INLINE U16 Combine(const Channels& s, U16 destination, const SpanConstants&
 
 // The first n pixels at `color` and `depth`. Inlined twice per span loop: once for whole groups,
 // where n is the lane count and every loop over the lanes unrolls, and once for the last group.
-template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted>
+template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted, bool kWhole>
 SPAN_INLINE void DrawGroup(uint16_t* color, uint16_t* depth, int n, const SpanConstants& k,
                            const I32& u, const I32& v, const U32& z) {
     S16 mask = LaneIndexes16(std::make_index_sequence<kLanes>{}) < U16{} + static_cast<uint16_t>(n);
     U16 zValue{}, stored{};
     if constexpr (kZTest || kZWrite) {
         zValue = Narrow(z >> 16);
-        stored = Load(depth, n);
+        stored = Load<kWhole>(depth, n);
         if constexpr (kZTest) mask &= zValue <= stored;
     }
-    const U16 destination = Load(color, n);
-    const Channels source = Source<kTex, kKeyed, kTinted>(k, u, v, n, mask);
+    const U16 destination = Load<kWhole>(color, n);
+    const Channels source = Source<kTex, kKeyed, kTinted>(k, u, v, mask);
     const U16 blended = Combine<kBlend>(source, destination, k);
     const U16 keep = (U16)mask;
-    Store(color, (blended & keep) | (destination & ~keep), n);
-    if constexpr (kZWrite) Store(depth, (zValue & keep) | (stored & ~keep), n);
+    Store<kWhole>(color, (blended & keep) | (destination & ~keep), n);
+    if constexpr (kZWrite) Store<kWhole>(depth, (zValue & keep) | (stored & ~keep), n);
 }
 
 template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted>
@@ -335,12 +338,16 @@ SPAN_TARGET void VectorSpan(const SpanContext& c, int y, int xStart, int xEnd) {
         for (int g = 0; g < chunk; g += kLanes) {
             uint16_t* colorAt = color + x + g;
             uint16_t* depthAt = kZUsed ? depth + x + g : nullptr;
-            if (chunk - g >= kLanes) {
-                DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted>(colorAt, depthAt, kLanes,
-                                                                          k, u, v, z);
+            const int n = chunk - g < kLanes ? chunk - g : kLanes;
+            if (n == kLanes) {
+                DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true>(colorAt, depthAt,
+                                                                                kLanes, k, u, v, z);
+            } else if (x + g + kLanes <= t.width) {
+                DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true>(colorAt, depthAt, n,
+                                                                                k, u, v, z);
             } else {
-                DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted>(colorAt, depthAt,
-                                                                          chunk - g, k, u, v, z);
+                DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, false>(colorAt, depthAt,
+                                                                                 n, k, u, v, z);
             }
             if constexpr (kZUsed) z += dz * static_cast<uint32_t>(kLanes);
             if constexpr (kTex != Tex::kNone) {
