@@ -13,6 +13,7 @@
 #include "engine/textures.h"
 #include "host/test/test_host.h"
 #include "raster/raster.h"
+#include "raster_flags.h"
 
 namespace {
 
@@ -149,4 +150,4 @@ BENCHMARK(DrawAllSprites)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
-BENCHMARK_MAIN();
+RASTER_BENCHMARK_MAIN()

@@ -14,6 +14,7 @@
 #include "ddraw/ddraw.h"
 #include "host/test/test_host.h"
 #include "raster/raster.h"
+#include "raster_flags.h"
 #include "xfile/xfile.h"
 
 namespace {
@@ -219,4 +220,4 @@ BENCHMARK(BM_ParseText)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+RASTER_BENCHMARK_MAIN()

@@ -69,8 +69,7 @@ Simd WidestSimd() {
 }
 
 std::atomic<Simd>& SelectedSimd() {
-    static std::atomic<Simd> simd{getenv("XSIMD") ? static_cast<Simd>(atoi(getenv("XSIMD")))
-                                                  : WidestSimd()};
+    static std::atomic<Simd> simd{WidestSimd()};
     return simd;
 }
 
@@ -110,9 +109,10 @@ SpanFn VectorSpan(Simd simd, const detail::SpanKey& key) {
 SpanFn ChooseSpan(const DrawContext& dc, const TriangleSetup& setup, bool zTest, bool zWrite) {
     const State& state = *dc.state;
     const bool bilinear = state.filter == Filter::kBilinear;
-    const bool vectorable = !setup.gouraud && (zTest || !zWrite) &&
-                            (!dc.textured || (dc.sampler.pow2 && dc.sampler.pitch < 32768 &&
-                                              dc.sampler.height < 32768));
+    const bool vectorable =
+        !setup.gouraud && (zTest || !zWrite) &&
+        (!dc.textured || (dc.sampler.pow2 && dc.sampler.pitch < 32768 &&
+                          dc.sampler.height < 32768 && dc.sampler.width * dc.sampler.height > 1));
     if (vectorable) {
         const bool white = detail::Clamp255(setup.r.at0) == 255 &&
                            detail::Clamp255(setup.g.at0) == 255 &&

@@ -21,6 +21,12 @@ namespace {
 
 enum class Tex { kNone, kNearest, kBilinear };
 
+#if defined(SPAN_HARDWARE_GATHER)
+constexpr bool kHardwareGather = true;
+#else
+constexpr bool kHardwareGather = false;
+#endif
+
 using U16 = uint16_t __attribute__((vector_size(kLanes * 2)));
 using S16 = int16_t __attribute__((vector_size(kLanes * 2)));  // comparison masks
 constexpr int kHalf = kLanes / 2;
@@ -146,6 +152,41 @@ SPAN_INLINE U16 Gather(const uint16_t* texels, const I32& index) {
     return out;
 }
 
+template <size_t... I>
+SPAN_INLINE U32::Half PairsOf(const uint16_t* texels, const I32::Half& index,
+                              std::index_sequence<I...>) {
+    auto pair = [texels](int32_t i) {
+        uint32_t p;
+        std::memcpy(&p, texels + i, sizeof(p));
+        return p;
+    };
+    return U32::Half{pair(index[I])...};
+}
+
+// The texel at each index in the low half of a lane and the next one in the high half; the
+// caller makes sure that the next one exists.
+SPAN_INLINE U32 GatherPairs(const uint16_t* texels, const I32& index) {
+#if defined(SPAN_HARDWARE_GATHER)
+    const int* base = reinterpret_cast<const int*>(texels);
+    return {(U32::Half)_mm256_i32gather_epi32(base, (__m256i)index.lo, 2),
+            (U32::Half)_mm256_i32gather_epi32(base, (__m256i)index.hi, 2)};
+#else
+    return {PairsOf(texels, index.lo, std::make_index_sequence<kHalf>{}),
+            PairsOf(texels, index.hi, std::make_index_sequence<kHalf>{})};
+#endif
+}
+
+// Whether any lane of `v` equals `value`.
+SPAN_INLINE bool AnyEqual(const I32& v, int32_t value) {
+    const I32::Half equal = (v.lo == value) | (v.hi == value);
+    uint64_t words[sizeof(equal) / 8];
+    std::memcpy(words, &equal, sizeof(equal));
+    uint64_t any = 0;
+    for (uint64_t w : words)
+        any |= w;
+    return any != 0;
+}
+
 // Row numbers times the pitch. Without a 32-bit multiply (SSE2) it is a 16-bit multiply-add of
 // the row, less than 32768, by the pitch, also less than 32768 (the set-up checks both).
 SPAN_INLINE I32 TimesPitch(const I32& row, int pitch) {
@@ -194,8 +235,25 @@ struct SpanConstants {
     U16 key;
     S16 keyOn, blackOn;  // whether the colour key, or black, is transparent
     int wrapU, wrapV, pitch;
+    int lastTexel;  // index of the texture's last texel
     const uint16_t* texels;
 };
+
+// The texel at each index. With a hardware gather of 32-bit words, each word read is the texel
+// and the next one; the last texel of the texture, which has none after it, is read as the
+// upper half of the word before it.
+SPAN_INLINE U16 GatherTexels(const SpanConstants& k, const I32& index) {
+    if constexpr (kHardwareGather) {
+        const I32 below = {index.lo < k.lastTexel ? index.lo : k.lastTexel - 1,
+                           index.hi < k.lastTexel ? index.hi : k.lastTexel - 1};
+        const U32 pairs = GatherPairs(k.texels, below);
+        const I32::Half lastLo = index.lo == k.lastTexel, lastHi = index.hi == k.lastTexel;
+        const U32 texels = {lastLo ? pairs.lo >> 16 : pairs.lo, lastHi ? pairs.hi >> 16 : pairs.hi};
+        return Narrow(texels);
+    } else {
+        return Gather(k.texels, index);
+    }
+}
 
 template <Tex kTex, bool kKeyed, bool kTinted>
 SPAN_INLINE Channels Source(const SpanConstants& k, const I32& u, const I32& v, S16& mask) {
@@ -206,7 +264,7 @@ SPAN_INLINE Channels Source(const SpanConstants& k, const I32& u, const I32& v, 
         if constexpr (kTex == Tex::kNearest || kKeyed) {
             const I32 column = (u >> 16) & k.wrapU;
             const I32 row = TimesPitch((v >> 16) & k.wrapV, k.pitch);
-            const U16 texel = Gather(k.texels, row + column);
+            const U16 texel = GatherTexels(k, row + column);
             if constexpr (kKeyed) {
                 const S16 keyed = ((texel == k.key) & k.keyOn) | ((texel == U16{}) & k.blackOn);
                 mask &= ~keyed;
@@ -219,10 +277,23 @@ SPAN_INLINE Channels Source(const SpanConstants& k, const I32& u, const I32& v, 
             const I32 x0 = (us >> 16) & k.wrapU, x1 = ((us >> 16) + 1) & k.wrapU;
             const I32 r0 = TimesPitch((vs >> 16) & k.wrapV, k.pitch);
             const I32 r1 = TimesPitch(((vs >> 16) + 1) & k.wrapV, k.pitch);
-            const Channels top =
-                Lerp(Unpack(Gather(k.texels, r0 + x0)), Unpack(Gather(k.texels, r0 + x1)), fx);
-            const Channels bottom =
-                Lerp(Unpack(Gather(k.texels, r1 + x0)), Unpack(Gather(k.texels, r1 + x1)), fx);
+            U16 t00, t01, t10, t11;
+            if (kHardwareGather && !AnyEqual(x0, k.wrapU)) {
+                // No lane wraps to the next copy of the texture: each row's two texels are
+                // neighbours in memory.
+                const U32 p0 = GatherPairs(k.texels, r0 + x0), p1 = GatherPairs(k.texels, r1 + x0);
+                t00 = Narrow(p0);
+                t01 = Narrow(p0 >> 16);
+                t10 = Narrow(p1);
+                t11 = Narrow(p1 >> 16);
+            } else {
+                t00 = Gather(k.texels, r0 + x0);
+                t01 = Gather(k.texels, r0 + x1);
+                t10 = Gather(k.texels, r1 + x0);
+                t11 = Gather(k.texels, r1 + x1);
+            }
+            const Channels top = Lerp(Unpack(t00), Unpack(t01), fx);
+            const Channels bottom = Lerp(Unpack(t10), Unpack(t11), fx);
             c = Lerp(top, bottom, fy);
         }
         if constexpr (kTinted) {
@@ -313,6 +384,7 @@ SPAN_TARGET void VectorSpan(const SpanContext& c, int y, int xStart, int xEnd) {
         k.wrapU = sampler.width - 1;
         k.wrapV = sampler.height - 1;
         k.pitch = sampler.pitch;
+        k.lastTexel = (sampler.height - 1) * sampler.pitch + sampler.width - 1;
         if constexpr (kKeyed) {
             k.key = U16{} + sampler.texture->colorKey;
             k.keyOn = S16{} - static_cast<int16_t>(sampler.texture->colorKeyed);
