@@ -1,6 +1,8 @@
 #pragma once
 // The worker threads that draw bands of the screen. Run hands one job to every thread, the
-// calling thread included, and returns once all of them have finished it.
+// calling thread included, and returns once all of them have finished it. Between jobs the
+// workers spin for a moment before they sleep, since the draw calls of a frame come in bursts.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -24,13 +26,16 @@ public:
 
 private:
     void Work(int band);
+    // Waits for a generation other than `seen`, or the stop; false on the stop.
+    bool AwaitJob(uint64_t seen);
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
     std::condition_variable start_, done_;
-    uint64_t generation_ = 0;
-    int pending_ = 0;
-    bool stop_ = false;
+    std::atomic<uint64_t> generation_{0};
+    std::atomic<int> pending_{0};
+    std::atomic<bool> stop_{false};
+    // Written by Run before it starts a generation, read by the workers after they see it.
     Job job_ = nullptr;
     void* context_ = nullptr;
 };

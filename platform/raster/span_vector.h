@@ -100,15 +100,16 @@ SPAN_INLINE Wide<E> Lane() {
     return LaneIndexes<E>(std::make_index_sequence<kHalf>{});
 }
 
+template <size_t... I>
+SPAN_INLINE U16 Concatenate(U16Half lo, U16Half hi, std::index_sequence<I...>) {
+    return __builtin_shufflevector(lo, hi, I...);
+}
+
 // The low 16 bits of every lane.
 template <typename E>
 SPAN_INLINE U16 Narrow(const Wide<E>& v) {
-    const U16Half lo = __builtin_convertvector(v.lo, U16Half);
-    const U16Half hi = __builtin_convertvector(v.hi, U16Half);
-    U16 out;
-    std::memcpy(&out, &lo, sizeof(lo));
-    std::memcpy(reinterpret_cast<char*>(&out) + sizeof(lo), &hi, sizeof(hi));
-    return out;
+    return Concatenate(__builtin_convertvector(v.lo, U16Half),
+                       __builtin_convertvector(v.hi, U16Half), std::make_index_sequence<kLanes>{});
 }
 
 template <size_t... I>
