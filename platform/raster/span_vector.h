@@ -256,6 +256,19 @@ SPAN_INLINE U16 GatherTexels(const SpanConstants& k, const I32& index) {
     }
 }
 
+// The texel nearest to (u, v); keyed texels leave the mask.
+template <bool kKeyed>
+SPAN_INLINE U16 NearestTexel(const SpanConstants& k, const I32& u, const I32& v, S16& mask) {
+    const I32 column = (u >> 16) & k.wrapU;
+    const I32 row = TimesPitch((v >> 16) & k.wrapV, k.pitch);
+    const U16 texel = GatherTexels(k, row + column);
+    if constexpr (kKeyed) {
+        const S16 keyed = ((texel == k.key) & k.keyOn) | ((texel == U16{}) & k.blackOn);
+        mask &= ~keyed;
+    }
+    return texel;
+}
+
 template <Tex kTex, bool kKeyed, bool kTinted>
 SPAN_INLINE Channels Source(const SpanConstants& k, const I32& u, const I32& v, S16& mask) {
     if constexpr (kTex == Tex::kNone) {
@@ -263,13 +276,7 @@ SPAN_INLINE Channels Source(const SpanConstants& k, const I32& u, const I32& v, 
     } else {
         Channels c;
         if constexpr (kTex == Tex::kNearest || kKeyed) {
-            const I32 column = (u >> 16) & k.wrapU;
-            const I32 row = TimesPitch((v >> 16) & k.wrapV, k.pitch);
-            const U16 texel = GatherTexels(k, row + column);
-            if constexpr (kKeyed) {
-                const S16 keyed = ((texel == k.key) & k.keyOn) | ((texel == U16{}) & k.blackOn);
-                mask &= ~keyed;
-            }
+            const U16 texel = NearestTexel<kKeyed>(k, u, v, mask);
             if constexpr (kTex == Tex::kNearest) c = Unpack(texel);
         }
         if constexpr (kTex == Tex::kBilinear) {
@@ -337,8 +344,12 @@ SPAN_INLINE void DrawGroup(uint16_t* color, uint16_t* depth, int n, const SpanCo
         if constexpr (kZTest) mask &= zValue <= stored;
     }
     const U16 destination = Load<kWhole>(color, n);
-    const Channels source = Source<kTex, kKeyed, kTinted>(k, u, v, mask);
-    const U16 blended = Combine<kBlend>(source, destination, k);
+    U16 blended;
+    if constexpr (kTex == Tex::kNearest && !kTinted && kBlend == Blend::kOpaque) {
+        blended = NearestTexel<kKeyed>(k, u, v, mask);  // the texel as it is
+    } else {
+        blended = Combine<kBlend>(Source<kTex, kKeyed, kTinted>(k, u, v, mask), destination, k);
+    }
     const U16 keep = (U16)mask;
     Store<kWhole>(color, (blended & keep) | (destination & ~keep), n);
     if constexpr (kZWrite) Store<kWhole>(depth, (zValue & keep) | (stored & ~keep), n);
