@@ -34,6 +34,13 @@ struct ScreenVertex {
     float x, y, z, iw, uw, vw, r, g, b, a;
 };
 
+// The span loops of a draw call: vector loops for flat colour (white and tinted) where they cover
+// the state, the general loop for the rest.
+struct SpanChoice {
+    SpanFn vector[2] = {};   // white, tinted; null where the vector loops do not cover the state
+    SpanFn general[2] = {};  // flat, Gouraud
+};
+
 struct DrawContext {
     const Target* target;
     ClipRect clip;
@@ -42,6 +49,7 @@ struct DrawContext {
     bool textured;
     TextureSampler sampler;
     Extents* extents;
+    SpanChoice spans;
 };
 
 // An edge walked from its upper end: x at height y is x + (y - top) * slope.
@@ -105,25 +113,36 @@ SpanFn VectorSpan(Simd simd, const detail::SpanKey& key) {
     }
 }
 
-// The vector loops cover flat colour, textures of power-of-two sides and z tested or unused.
-SpanFn ChooseSpan(const DrawContext& dc, const TriangleSetup& setup, bool zTest, bool zWrite) {
+// Vector loops cover flat colour, textures with power-of-two sides and z tested or unused.
+SpanChoice ChooseSpans(const DrawContext& dc) {
     const State& state = *dc.state;
+    const bool depth = dc.target->depth != nullptr;
+    const bool zTest = state.zTest && depth, zWrite = state.zWrite && depth;
     const bool bilinear = state.filter == Filter::kBilinear;
+    SpanChoice choice;
     const bool vectorable =
-        !setup.gouraud && (zTest || !zWrite) &&
+        (zTest || !zWrite) &&
         (!dc.textured || (dc.sampler.pow2 && dc.sampler.pitch < 32768 &&
                           dc.sampler.height < 32768 && dc.sampler.width * dc.sampler.height > 1));
-    if (vectorable) {
+    const Simd simd = SelectedSimd().load(std::memory_order_relaxed);
+    for (int tinted = 0; tinted < 2 && vectorable; ++tinted) {
+        const detail::SpanKey key{state.blend, dc.textured, bilinear,   dc.sampler.keyed,
+                                  zTest,       zWrite,      tinted == 1};
+        choice.vector[tinted] = VectorSpan(simd, key);
+    }
+    for (int gouraud = 0; gouraud < 2; ++gouraud)
+        choice.general[gouraud] = detail::GeneralSpan(state.blend, dc.textured, bilinear, gouraud);
+    return choice;
+}
+
+SpanFn ChooseSpan(const DrawContext& dc, const TriangleSetup& setup) {
+    if (!setup.gouraud) {
         const bool white = detail::Clamp255(setup.r.at0) == 255 &&
                            detail::Clamp255(setup.g.at0) == 255 &&
                            detail::Clamp255(setup.b.at0) == 255;
-        const detail::SpanKey key{state.blend, dc.textured, bilinear, dc.sampler.keyed,
-                                  zTest,       zWrite,      !white};
-        if (SpanFn fn = VectorSpan(SelectedSimd().load(std::memory_order_relaxed), key)) {
-            return fn;
-        }
+        if (SpanFn fn = dc.spans.vector[white ? 0 : 1]) return fn;
     }
-    return detail::GeneralSpan(state.blend, dc.textured, bilinear, setup.gouraud);
+    return dc.spans.general[setup.gouraud ? 1 : 0];
 }
 
 Plane MakePlane(float a0, float a1, float a2, float dx1, float dy1, float dx2, float dy2,
@@ -193,8 +212,7 @@ bool PrepareTriangle(const DrawContext& dc, const ScreenVertex& v0, const Screen
         setup.uw = plane(&ScreenVertex::uw);
         setup.vw = plane(&ScreenVertex::vw);
     }
-    const bool depth = dc.target->depth != nullptr;
-    p.span = ChooseSpan(dc, setup, dc.state->zTest && depth, dc.state->zWrite && depth);
+    p.span = ChooseSpan(dc, setup);
     p.longEdge = MakeEdge(top, bottom);
     p.upper = MakeEdge(top, mid);
     p.lower = MakeEdge(mid, bottom);
@@ -254,6 +272,10 @@ void DrawBand(void* context, int band, int bands) {
     Batch& batch = *static_cast<Batch*>(context);
     Extents& e = batch.bandExtents[band];
     for (const Prepared& p : batch.triangles) {
+        if (bands == 1) {
+            DrawRows(*batch.dc, p, p.yStart, p.yEnd, e);
+            continue;
+        }
         for (int block = p.yStart / kBandRows; block * kBandRows < p.yEnd; ++block) {
             if (block % bands != band) continue;
             DrawRows(*batch.dc, p, std::max(p.yStart, block * kBandRows),
@@ -393,6 +415,7 @@ bool MakeContext(const Target& target, const Viewport& viewport, const State& st
     dc.textured = tex && tex->texels && tex->width > 0 && tex->height > 0;
     dc.sampler.Init(tex, dc.textured);
     dc.extents = extents;
+    dc.spans = ChooseSpans(dc);
     return true;
 }
 

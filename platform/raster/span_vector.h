@@ -371,9 +371,13 @@ SPAN_TARGET void VectorSpan(const SpanContext& c, int y, int xStart, int xEnd) {
         const float z0 = PlaneAt(s.z, px, py);
         const uint32_t zEndFixed = DepthFixed(z0 + s.z.dx * static_cast<float>(length - 1));
         const uint32_t zStart = DepthFixed(z0);
-        dz = length > 1 ? static_cast<uint32_t>(static_cast<int32_t>(
-                              (static_cast<int64_t>(zEndFixed) - zStart) / (length - 1)))
-                        : 0;
+        if (length > 1) {
+            // The integer quotient, truncated: the double one is exact enough for that (the
+            // difference is below 2^33), and it is quicker than a 64-bit division.
+            const double difference = static_cast<double>(static_cast<int64_t>(zEndFixed) - zStart);
+            const int64_t quotient = static_cast<int64_t>(difference / (length - 1));
+            dz = static_cast<uint32_t>(static_cast<int32_t>(quotient));
+        }
         z = Lane<uint32_t>() * dz + zStart;
     }
     const int cr = Clamp255(PlaneAt(s.r, px, py)), cg = Clamp255(PlaneAt(s.g, px, py));
