@@ -14,7 +14,13 @@
 // the file, so the setting stays for the rest of it.)
 #pragma GCC diagnostic ignored "-Wpsabi"
 
+// The helpers are forced inline so that whole groups unroll; sanitizer builds, whose checks
+// would make every one of the many span loops huge, leave inlining to the compiler.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SPAN_INLINE SPAN_TARGET inline
+#else
 #define SPAN_INLINE SPAN_TARGET __attribute__((always_inline)) inline
+#endif
 
 namespace raster::detail {
 namespace {
