@@ -94,6 +94,12 @@ SPAN_INLINE Wide<E>& operator+=(Wide<E>& a, E b) {
     return a;
 }
 
+// Texture coordinates step in unsigned lanes, so that lanes past the end of a short chunk wrap
+// around instead of overflowing; the lanes that are drawn hold the exact values.
+SPAN_INLINE I32 Signed(const U32& v) {
+    return {(I32::Half)v.lo, (I32::Half)v.hi};
+}
+
 template <typename E, size_t... I>
 SPAN_INLINE Wide<E> LaneIndexes(std::index_sequence<I...>) {
     return {typename Wide<E>::Half{static_cast<E>(I)...},
@@ -264,9 +270,9 @@ SPAN_INLINE U16 GatherTexels(const SpanConstants& k, const I32& index) {
 
 // The texel nearest to (u, v); keyed texels leave the mask.
 template <bool kKeyed>
-SPAN_INLINE U16 NearestTexel(const SpanConstants& k, const I32& u, const I32& v, S16& mask) {
-    const I32 column = (u >> 16) & k.wrapU;
-    const I32 row = TimesPitch((v >> 16) & k.wrapV, k.pitch);
+SPAN_INLINE U16 NearestTexel(const SpanConstants& k, const U32& u, const U32& v, S16& mask) {
+    const I32 column = (Signed(u) >> 16) & k.wrapU;
+    const I32 row = TimesPitch((Signed(v) >> 16) & k.wrapV, k.pitch);
     const U16 texel = GatherTexels(k, row + column);
     if constexpr (kKeyed) {
         const S16 keyed = ((texel == k.key) & k.keyOn) | ((texel == U16{}) & k.blackOn);
@@ -276,7 +282,7 @@ SPAN_INLINE U16 NearestTexel(const SpanConstants& k, const I32& u, const I32& v,
 }
 
 template <Tex kTex, bool kKeyed, bool kTinted>
-SPAN_INLINE Channels Source(const SpanConstants& k, const I32& u, const I32& v, S16& mask) {
+SPAN_INLINE Channels Source(const SpanConstants& k, const U32& u, const U32& v, S16& mask) {
     if constexpr (kTex == Tex::kNone) {
         return {k.r, k.g, k.b};
     } else {
@@ -286,7 +292,7 @@ SPAN_INLINE Channels Source(const SpanConstants& k, const I32& u, const I32& v, 
             if constexpr (kTex == Tex::kNearest) c = Unpack(texel);
         }
         if constexpr (kTex == Tex::kBilinear) {
-            const I32 us = u - 32768, vs = v - 32768;
+            const I32 us = Signed(u - 32768u), vs = Signed(v - 32768u);
             const U16 fx = Narrow((us >> 11) & 31), fy = Narrow((vs >> 11) & 31);
             const I32 x0 = (us >> 16) & k.wrapU, x1 = ((us >> 16) + 1) & k.wrapU;
             const I32 r0 = TimesPitch((vs >> 16) & k.wrapV, k.pitch);
@@ -341,7 +347,7 @@ SPAN_INLINE U16 Combine(const Channels& s, U16 destination, const SpanConstants&
 // where n is the lane count and every loop over the lanes unrolls, and once for the last group.
 template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted, bool kWhole>
 SPAN_INLINE void DrawGroup(uint16_t* color, uint16_t* depth, int n, const SpanConstants& k,
-                           const I32& u, const I32& v, const U32& z) {
+                           const U32& u, const U32& v, const U32& z) {
     S16 mask = LaneIndexes16(std::make_index_sequence<kLanes>{}) < U16{} + static_cast<uint16_t>(n);
     U16 zValue{}, stored{};
     if constexpr (kZTest || kZWrite) {
@@ -417,17 +423,17 @@ SPAN_TARGET void VectorSpan(const SpanContext& c, int y, int xStart, int xEnd) {
     PerspectiveStep perspective(s, sampler, kTextured ? PlaneAt(s.uw, px, py) : 0.0f,
                                 kTextured ? PlaneAt(s.vw, px, py) : 0.0f,
                                 kTextured ? PlaneAt(s.iw, px, py) : 0.0f);
-    const I32 lane = Lane<int32_t>();
+    const U32 lane = Lane<uint32_t>();
     for (int x = xStart; x < xEnd;) {
         const int chunk = xEnd - x < kSpanStep ? xEnd - x : kSpanStep;
-        I32 u{}, v{};
-        int32_t du = 0, dv = 0;
+        U32 u{}, v{};
+        uint32_t du = 0, dv = 0;
         if constexpr (kTextured) {
             const TexStep step = perspective.Next(chunk);
-            du = step.du;
-            dv = step.dv;
-            u = lane * du + step.u;
-            v = lane * dv + step.v;
+            du = static_cast<uint32_t>(step.du);
+            dv = static_cast<uint32_t>(step.dv);
+            u = lane * du + static_cast<uint32_t>(step.u);
+            v = lane * dv + static_cast<uint32_t>(step.v);
         }
         for (int g = 0; g < chunk; g += kLanes) {
             uint16_t* colorAt = color + x + g;
@@ -445,8 +451,8 @@ SPAN_TARGET void VectorSpan(const SpanContext& c, int y, int xStart, int xEnd) {
             }
             if constexpr (kZUsed) z += dz * static_cast<uint32_t>(kLanes);
             if constexpr (kTex != Tex::kNone) {
-                u += du * kLanes;
-                v += dv * kLanes;
+                u += du * static_cast<uint32_t>(kLanes);
+                v += dv * static_cast<uint32_t>(kLanes);
             }
         }
         x += chunk;
