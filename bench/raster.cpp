@@ -1,5 +1,7 @@
 // Fill rate of the rasteriser on full-screen textured, z-tested quads, and the cost of one
-// frame of the overlay sprite layer with all twenty sprites visible.
+// frame of the overlay sprite layer with all twenty sprites visible. The argument is the number
+// of drawing threads (pin the program to one core with taskset for one-core figures); times are
+// wall-clock times.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,6 +13,7 @@
 #include "engine/textures.h"
 #include "host/test/test_host.h"
 #include "raster/raster.h"
+#include "raster_flags.h"
 
 namespace {
 
@@ -42,6 +45,7 @@ struct Scene {
 // Full-screen quad receding in depth, texture repeated four times across.
 void FillRate(benchmark::State& state, int width, int height, raster::Filter filter,
               raster::Blend blend) {
+    raster::SetThreadCount(static_cast<int>(state.range(0)));
     Scene scene(width, height);
     raster::State draw;
     draw.texture = &scene.texture;
@@ -72,6 +76,7 @@ void FillRate(benchmark::State& state, int width, int height, raster::Filter fil
 }
 
 void DrawAllSprites(benchmark::State& state) {
+    raster::SetThreadCount(static_cast<int>(state.range(1)));
     host::InstallTestHost();
     g_screenWidth = static_cast<int>(state.range(0));
     g_screenHeight = g_screenWidth * 3 / 4;
@@ -96,23 +101,53 @@ void DrawAllSprites(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK_CAPTURE(FillRate, nearest_opaque_640x480, 640, 480, raster::Filter::kNearest,
-                  raster::Blend::kOpaque);
+                  raster::Blend::kOpaque)
+    ->Arg(1)
+    ->Arg(8)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(FillRate, nearest_add_640x480, 640, 480, raster::Filter::kNearest,
-                  raster::Blend::kAdd);
+                  raster::Blend::kAdd)
+    ->Arg(1)
+    ->Arg(8)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(FillRate, bilinear_opaque_640x480, 640, 480, raster::Filter::kBilinear,
-                  raster::Blend::kOpaque);
+                  raster::Blend::kOpaque)
+    ->Arg(1)
+    ->Arg(8)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(FillRate, bilinear_add_640x480, 640, 480, raster::Filter::kBilinear,
-                  raster::Blend::kAdd);
+                  raster::Blend::kAdd)
+    ->Arg(1)
+    ->Arg(8)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(FillRate, bilinear_alpha_640x480, 640, 480, raster::Filter::kBilinear,
-                  raster::Blend::kAlpha);
+                  raster::Blend::kAlpha)
+    ->Arg(1)
+    ->Arg(8)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(FillRate, nearest_opaque_800x600, 800, 600, raster::Filter::kNearest,
-                  raster::Blend::kOpaque);
+                  raster::Blend::kOpaque)
+    ->Arg(1)
+    ->Arg(8)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(FillRate, nearest_add_800x600, 800, 600, raster::Filter::kNearest,
-                  raster::Blend::kAdd);
+                  raster::Blend::kAdd)
+    ->Arg(1)
+    ->Arg(8)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(FillRate, bilinear_opaque_800x600, 800, 600, raster::Filter::kBilinear,
-                  raster::Blend::kOpaque);
+                  raster::Blend::kOpaque)
+    ->Arg(1)
+    ->Arg(8)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(FillRate, bilinear_add_800x600, 800, 600, raster::Filter::kBilinear,
-                  raster::Blend::kAdd);
-BENCHMARK(DrawAllSprites)->Arg(640)->Arg(800)->Unit(benchmark::kMicrosecond);
+                  raster::Blend::kAdd)
+    ->Arg(1)
+    ->Arg(8)
+    ->UseRealTime();
+BENCHMARK(DrawAllSprites)
+    ->ArgsProduct({{640, 800}, {1, 8}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
-BENCHMARK_MAIN();
+RASTER_BENCHMARK_MAIN()

@@ -13,6 +13,8 @@
 #include "d3drm/d3drm.h"
 #include "ddraw/ddraw.h"
 #include "host/test/test_host.h"
+#include "raster/raster.h"
+#include "raster_flags.h"
 #include "xfile/xfile.h"
 
 namespace {
@@ -180,6 +182,7 @@ void BM_SetTimeCharacter40(benchmark::State& state) {
 BENCHMARK(BM_SetTimeCharacter40);
 
 void BM_RenderRoom3000(benchmark::State& state) {
+    raster::SetThreadCount(static_cast<int>(state.range(0)));
     Scene scene;
     WriteBmp("floor.bmp", 64);
     std::ofstream("room.x") << xfile::Write(Room());
@@ -200,7 +203,8 @@ void BM_RenderRoom3000(benchmark::State& state) {
     frame->Release();
     room->Release();
 }
-BENCHMARK(BM_RenderRoom3000)->Unit(benchmark::kMillisecond);
+// The argument is the number of drawing threads.
+BENCHMARK(BM_RenderRoom3000)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ParseText(benchmark::State& state) {
     const std::string text = xfile::Write(Room()) + xfile::Write(Character()).substr(17);
@@ -216,4 +220,4 @@ BENCHMARK(BM_ParseText)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+RASTER_BENCHMARK_MAIN()

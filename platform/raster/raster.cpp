@@ -1,314 +1,45 @@
 #include "raster/raster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "raster/bands.h"
+#include "raster/span.h"
 
 namespace raster {
 namespace {
+
+using detail::BandPool;
+using detail::Plane;
+using detail::SpanContext;
+using detail::SpanFn;
+using detail::TextureSampler;
+using detail::TriangleSetup;
 
 // Clip-space vertices kept within this many viewport half-sizes of the centre, so screen
 // coordinates stay well inside float precision.
 constexpr float kGuardBand = 8.0f;
 constexpr float kMinW = 1e-5f;
 constexpr int kMaxPolygon = 16;
-constexpr int kSpanStep = 16;  // pixels between two exact perspective divisions
+constexpr int kMaxThreads = 8;
+constexpr int kBandRows = 8;  // rows of one band; bands go round the threads in turn
+constexpr long kDefaultBandThreshold = 16384;
 
 struct ScreenVertex {
     float x, y, z, iw, uw, vw, r, g, b, a;
 };
 
-// Attribute gradients of one triangle over the screen.
-struct Plane {
-    float at0, dx, dy;  // value at (x0, y0) and its change per pixel in x and y
+// The span loops of a draw call: vector loops for flat colour (white and tinted) where they cover
+// the state, the general loop for the rest.
+struct SpanChoice {
+    SpanFn vector[2] = {};   // white, tinted; null where the vector loops do not cover the state
+    SpanFn general[2] = {};  // flat, Gouraud
 };
-
-struct TriangleSetup {
-    float x0, y0;
-    Plane z, iw, uw, vw, r, g, b, a;
-    bool gouraud;
-};
-
-inline int Clamp255(float v) {
-    int i = static_cast<int>(v * 255.0f + 0.5f);
-    return i < 0 ? 0 : (i > 255 ? 255 : i);
-}
-
-inline uint16_t Pack(int r, int g, int b) {
-    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
-
-inline int WrapIndex(int i, int size, bool pow2) {
-    if (pow2) return i & (size - 1);
-    i %= size;
-    return i < 0 ? i + size : i;
-}
-
-// RGB565 spread over 32 bits with gaps above each channel (green in the high half), so that
-// channels can be scaled and summed with one integer operation.
-constexpr uint32_t kSpreadMask = 0x07E0F81Fu;
-inline uint32_t Spread(uint16_t p) {
-    return (p | (static_cast<uint32_t>(p) << 16)) & kSpreadMask;
-}
-inline uint16_t Unspread(uint32_t s) {
-    s &= kSpreadMask;
-    return static_cast<uint16_t>(s | (s >> 16));
-}
-// a * (32 - f) + b * f over 32, per channel; f in 0..32.
-inline uint32_t LerpSpread(uint32_t a, uint32_t b, uint32_t f) {
-    return ((a * (32 - f) + b * f) >> 5) & kSpreadMask;
-}
-
-inline bool IsPow2(int v) {
-    return v > 0 && (v & (v - 1)) == 0;
-}
-
-struct TextureSampler {
-    const Texture* texture = nullptr;
-    const uint16_t* texels = nullptr;
-    int pitch = 0;  // in texels
-    int width = 0, height = 0;
-    bool pow2 = false;  // both sides powers of two: wrap by masking
-    bool keyed = false;
-
-    void Init(const Texture* t, bool usable) {
-        texture = t;
-        if (!usable) return;
-        texels = t->texels;
-        pitch = t->pitch / 2;
-        width = t->width;
-        height = t->height;
-        pow2 = IsPow2(width) && IsPow2(height);
-        keyed = t->colorKeyed || t->blackTransparent;
-    }
-    int WrapX(int x) const { return pow2 ? x & (width - 1) : WrapIndex(x, width, false); }
-    int WrapY(int y) const { return pow2 ? y & (height - 1) : WrapIndex(y, height, false); }
-    uint16_t Nearest(int u16, int v16) const {
-        return texels[WrapY(v16 >> 16) * pitch + WrapX(u16 >> 16)];
-    }
-    bool Transparent(uint16_t texel) const {
-        return (texture->colorKeyed && texel == texture->colorKey) ||
-               (texture->blackTransparent && texel == 0);
-    }
-    // Texel centres at half-texel positions; 5-bit weights.
-    uint16_t Bilinear(int u16, int v16) const { return Unspread(BilinearSpread(u16, v16)); }
-    uint32_t BilinearSpread(int u16, int v16) const {
-        int us = u16 - 32768, vs = v16 - 32768;
-        uint32_t fx = static_cast<uint32_t>((us >> 11) & 31);
-        uint32_t fy = static_cast<uint32_t>((vs >> 11) & 31);
-        int x0 = WrapX(us >> 16), x1 = WrapX((us >> 16) + 1);
-        const uint16_t* r0 = texels + WrapY(vs >> 16) * pitch;
-        const uint16_t* r1 = texels + WrapY((vs >> 16) + 1) * pitch;
-        uint32_t top = LerpSpread(Spread(r0[x0]), Spread(r0[x1]), fx);
-        uint32_t bottom = LerpSpread(Spread(r1[x0]), Spread(r1[x1]), fx);
-        return LerpSpread(top, bottom, fy);
-    }
-};
-
-// Texture coordinates in 16.16 texels for a chunk of the span.
-struct TexStep {
-    int u, v, du, dv;
-};
-
-inline TexStep ChunkCoordinates(float uw, float vw, float iw, float uwEnd, float vwEnd, float iwEnd,
-                                int length, const Texture& texture) {
-    // The chunk's end lies one pixel past the span and may fall just outside the triangle.
-    if (!(iw > 1e-12f)) iw = 1e-12f;
-    if (!(iwEnd > 1e-12f)) iwEnd = iw;
-    float w0 = 1.0f / iw, w1 = 1.0f / iwEnd;
-    float u0 = uw * w0, v0 = vw * w0, u1 = uwEnd * w1, v1 = vwEnd * w1;
-    float shiftU = std::floor(u0), shiftV = std::floor(v0);
-    u0 -= shiftU;
-    u1 -= shiftU;
-    v0 -= shiftV;
-    v1 -= shiftV;
-    constexpr float kLimit = 16000.0f;
-    float su = static_cast<float>(texture.width) * 65536.0f;
-    float sv = static_cast<float>(texture.height) * 65536.0f;
-    if (!std::isfinite(u0) || !std::isfinite(v0) || !std::isfinite(u1) || !std::isfinite(v1)) {
-        u0 = v0 = u1 = v1 = 0;  // coordinates past float range sample one texel
-    }
-    u1 = std::clamp(u1, -kLimit / texture.width, kLimit / texture.width);
-    v1 = std::clamp(v1, -kLimit / texture.height, kLimit / texture.height);
-    TexStep t;
-    t.u = static_cast<int>(u0 * su);
-    t.v = static_cast<int>(v0 * sv);
-    t.du = length > 0 ? static_cast<int>((u1 - u0) * su / static_cast<float>(length)) : 0;
-    t.dv = length > 0 ? static_cast<int>((v1 - v0) * sv / static_cast<float>(length)) : 0;
-    return t;
-}
-
-struct SpanContext {
-    const Target* target;
-    const State* state;
-    const TriangleSetup* setup;
-    TextureSampler sampler;
-    bool zTest, zWrite;
-};
-
-// Depth in 16.16 fixed point of the 0..65535 z range.
-inline uint32_t DepthFixed(float z) {
-    z = z < 0.0f ? 0.0f : (z > 1.0f ? 1.0f : z);
-    return static_cast<uint32_t>(static_cast<double>(z) * 65535.0 * 65536.0);
-}
-
-inline uint16_t Modulate(uint16_t texel, int r, int g, int b) {
-    int tr = texel >> 11, tg = (texel >> 5) & 63, tb = texel & 31;
-    return static_cast<uint16_t>((((tr * r + 128) >> 8) << 11) | (((tg * g + 128) >> 8) << 5) |
-                                 ((tb * b + 128) >> 8));
-}
-
-// Saturating per-channel sum of two spread pixels.
-inline uint16_t AddSaturate(uint32_t a, uint32_t b) {
-    uint32_t sum = a + b;
-    uint32_t carry = sum & 0x08010020u;  // the bit above blue, red and green
-    uint32_t greenCarry = carry & 0x08000000u;
-    uint32_t otherCarry = carry & ~0x08000000u;
-    uint32_t saturate = (otherCarry - (otherCarry >> 5)) | (greenCarry - (greenCarry >> 6));
-    return Unspread(sum | saturate);
-}
-
-inline int MulChannel(int a, int b, int bits) {
-    int x = a * b;
-    return (x + (x >> bits) + 1) >> bits;  // a * b / (2^bits - 1), exact at the ends
-}
-
-inline uint16_t MultiplyPixels(uint16_t d, uint16_t s) {
-    int r = MulChannel(d >> 11, s >> 11, 5);
-    int g = MulChannel((d >> 5) & 63, (s >> 5) & 63, 6);
-    int b = MulChannel(d & 31, s & 31, 5);
-    return static_cast<uint16_t>((r << 11) | (g << 5) | b);
-}
-
-// Source over destination with a 5-bit alpha.
-inline uint16_t AlphaBlend(uint16_t d, uint32_t s, uint32_t alpha5) {
-    return Unspread(LerpSpread(Spread(d), s, alpha5));
-}
-
-template <Blend kBlend, bool kTextured, bool kBilinear, bool kGouraud>
-void DrawSpan(const SpanContext& c, int y, int xStart, int xEnd) {
-    const TriangleSetup& s = *c.setup;
-    const Target& t = *c.target;
-    uint16_t* color = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(t.color) +
-                                                  static_cast<ptrdiff_t>(y) * t.colorPitch);
-    uint16_t* depth = t.depth
-                          ? reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(t.depth) +
-                                                        static_cast<ptrdiff_t>(y) * t.depthPitch)
-                          : nullptr;
-    const bool zTest = c.zTest && depth;
-    const bool zWrite = c.zWrite && depth;
-    const bool zUsed = zTest || zWrite;
-    float px = static_cast<float>(xStart) + 0.5f - s.x0;
-    float py = static_cast<float>(y) + 0.5f - s.y0;
-    auto at = [&](const Plane& p) { return p.at0 + p.dx * px + p.dy * py; };
-    const int length = xEnd - xStart;
-    uint32_t z = 0;
-    int32_t dz = 0;
-    if (zUsed) {
-        float z0 = at(s.z);
-        uint32_t zEndFixed = DepthFixed(z0 + s.z.dx * static_cast<float>(length - 1));
-        z = DepthFixed(z0);
-        dz = length > 1 ? static_cast<int32_t>((static_cast<int64_t>(zEndFixed) - z) / (length - 1))
-                        : 0;
-    }
-    float r = at(s.r), g = at(s.g), b = at(s.b), a = at(s.a);
-    float iw = 0, uw = 0, vw = 0;
-    if constexpr (kTextured) {
-        iw = at(s.iw);
-        uw = at(s.uw);
-        vw = at(s.vw);
-    }
-    int cr = Clamp255(r), cg = Clamp255(g), cb = Clamp255(b), ca = Clamp255(a);
-    const bool white = !kGouraud && cr == 255 && cg == 255 && cb == 255;
-    uint16_t flat = Pack(cr, cg, cb);
-    uint32_t alpha5 = static_cast<uint32_t>((ca * 32 + 127) / 255);
-    const TextureSampler sampler = c.sampler;
-    const bool keyed = kTextured && sampler.keyed;
-    int x = xStart;
-    while (x < xEnd) {
-        int chunk = std::min(kSpanStep, xEnd - x);
-        TexStep tex{};
-        if constexpr (kTextured) {
-            float n = static_cast<float>(chunk);
-            tex = ChunkCoordinates(uw, vw, iw, uw + s.uw.dx * n, vw + s.vw.dx * n, iw + s.iw.dx * n,
-                                   chunk, *c.sampler.texture);
-            iw += s.iw.dx * n;
-            uw += s.uw.dx * n;
-            vw += s.vw.dx * n;
-        }
-        for (int i = 0; i < chunk; ++i, ++x) {
-            uint16_t zValue = static_cast<uint16_t>(z >> 16);
-            z += static_cast<uint32_t>(dz);
-            int tu = tex.u, tv = tex.v;
-            if constexpr (kTextured) {
-                tex.u += tex.du;
-                tex.v += tex.dv;
-            }
-            if constexpr (kGouraud) {
-                cr = Clamp255(r);
-                cg = Clamp255(g);
-                cb = Clamp255(b);
-                ca = Clamp255(a);
-                r += s.r.dx;
-                g += s.g.dx;
-                b += s.b.dx;
-                a += s.a.dx;
-                flat = Pack(cr, cg, cb);
-                alpha5 = static_cast<uint32_t>((ca * 32 + 127) / 255);
-            }
-            if (zTest && zValue > depth[x]) continue;
-            uint32_t src = Spread(flat);  // spread, ready for the blends
-            if constexpr (kTextured) {
-                if constexpr (kBilinear) {
-                    if (keyed && sampler.Transparent(sampler.Nearest(tu, tv))) continue;
-                    src = sampler.BilinearSpread(tu, tv);
-                } else {
-                    uint16_t texel = sampler.Nearest(tu, tv);
-                    if (keyed && sampler.Transparent(texel)) continue;
-                    src = Spread(texel);
-                }
-                if (!white) src = Spread(Modulate(Unspread(src), cr, cg, cb));
-            }
-            if (zWrite) depth[x] = zValue;
-            if constexpr (kBlend == Blend::kOpaque) {
-                color[x] = Unspread(src);
-            } else if constexpr (kBlend == Blend::kAlpha) {
-                color[x] = AlphaBlend(color[x], src, alpha5);
-            } else if constexpr (kBlend == Blend::kAdd) {
-                color[x] = AddSaturate(Spread(color[x]), src);
-            } else {
-                color[x] = MultiplyPixels(color[x], Unspread(src));
-            }
-        }
-    }
-}
-
-using SpanFn = void (*)(const SpanContext&, int, int, int);
-
-template <Blend kBlend>
-SpanFn PickSpan(bool textured, bool bilinear, bool gouraud) {
-    if (!textured) {
-        return gouraud ? DrawSpan<kBlend, false, false, true>
-                       : DrawSpan<kBlend, false, false, false>;
-    }
-    if (bilinear) {
-        return gouraud ? DrawSpan<kBlend, true, true, true> : DrawSpan<kBlend, true, true, false>;
-    }
-    return gouraud ? DrawSpan<kBlend, true, false, true> : DrawSpan<kBlend, true, false, false>;
-}
-
-SpanFn SelectSpan(Blend blend, bool textured, bool bilinear, bool gouraud) {
-    switch (blend) {
-        case Blend::kAlpha:
-            return PickSpan<Blend::kAlpha>(textured, bilinear, gouraud);
-        case Blend::kAdd:
-            return PickSpan<Blend::kAdd>(textured, bilinear, gouraud);
-        case Blend::kMultiply:
-            return PickSpan<Blend::kMultiply>(textured, bilinear, gouraud);
-        case Blend::kOpaque:
-        default:
-            return PickSpan<Blend::kOpaque>(textured, bilinear, gouraud);
-    }
-}
 
 struct DrawContext {
     const Target* target;
@@ -318,7 +49,101 @@ struct DrawContext {
     bool textured;
     TextureSampler sampler;
     Extents* extents;
+    SpanChoice spans;
 };
+
+// An edge walked from its upper end: x at height y is x + (y - top) * slope.
+struct Edge {
+    float x, y, slope;
+};
+
+// A triangle ready for its rows: gradients, edges and span loop.
+struct Prepared {
+    TriangleSetup setup;
+    SpanFn span;
+    Edge longEdge, upper, lower;  // top to bottom, top to mid, mid to bottom
+    float midY;
+    bool longOnLeft;
+    int yStart, yEnd;
+};
+
+Simd WidestSimd() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return Simd::kAvx2;
+    if (__builtin_cpu_supports("sse4.1")) return Simd::kSse41;
+#endif
+    return Simd::kSse2;
+}
+
+std::atomic<Simd>& SelectedSimd() {
+    static std::atomic<Simd> simd{WidestSimd()};
+    return simd;
+}
+
+int DefaultThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(static_cast<int>(cores), 1, kMaxThreads);
+}
+
+// The band threads; one draw call at a time uses them.
+struct Threads {
+    std::mutex mutex;
+    std::unique_ptr<BandPool> pool;
+    int count = DefaultThreads();
+    long threshold = kDefaultBandThreshold;
+};
+
+Threads& Bands() {
+    static Threads threads;
+    return threads;
+}
+
+SpanFn VectorSpan(Simd simd, const detail::SpanKey& key) {
+    switch (simd) {
+        case Simd::kAvx2:
+            return detail::VectorSpanAvx2(key);
+        case Simd::kSse41:
+            return detail::VectorSpanSse41(key);
+        case Simd::kSse2:
+            return detail::VectorSpanSse2(key);
+        case Simd::kNone:
+        default:
+            return nullptr;
+    }
+}
+
+// Vector loops cover flat colour, textures with power-of-two sides and z tested or unused.
+SpanChoice ChooseSpans(const DrawContext& dc) {
+    const State& state = *dc.state;
+    const bool depth = dc.target->depth != nullptr;
+    const bool zTest = state.zTest && depth, zWrite = state.zWrite && depth;
+    const bool bilinear = state.filter == Filter::kBilinear;
+    SpanChoice choice;
+    const bool vectorable =
+        (zTest || !zWrite) &&
+        (!dc.textured || (dc.sampler.pow2 && dc.sampler.pitch < 32768 &&
+                          dc.sampler.height < 32768 && dc.sampler.width * dc.sampler.height > 1));
+    const Simd simd = SelectedSimd().load(std::memory_order_relaxed);
+    for (int tinted = 0; tinted < 2 && vectorable; ++tinted) {
+        const detail::SpanKey key{state.blend, dc.textured, bilinear,   dc.sampler.keyed,
+                                  zTest,       zWrite,      tinted == 1};
+        choice.vector[tinted] = VectorSpan(simd, key);
+    }
+    for (int gouraud = 0; gouraud < 2; ++gouraud)
+        choice.general[gouraud] = detail::GeneralSpan(state.blend, dc.textured, bilinear, gouraud);
+    return choice;
+}
+
+SpanFn ChooseSpan(const DrawContext& dc, const TriangleSetup& setup) {
+    if (!setup.gouraud) {
+        const bool white = detail::Clamp255(setup.r.at0) == 255 &&
+                           detail::Clamp255(setup.g.at0) == 255 &&
+                           detail::Clamp255(setup.b.at0) == 255;
+        if (SpanFn fn = dc.spans.vector[white ? 0 : 1]) return fn;
+    }
+    return dc.spans.general[setup.gouraud ? 1 : 0];
+}
 
 Plane MakePlane(float a0, float a1, float a2, float dx1, float dy1, float dx2, float dy2,
                 float invArea) {
@@ -329,39 +154,47 @@ Plane MakePlane(float a0, float a1, float a2, float dx1, float dy1, float dx2, f
     return p;
 }
 
-// x of the edge from `top` to `bottom` (top.y < bottom.y) at height y.
-inline float EdgeX(const ScreenVertex& top, const ScreenVertex& bottom, float y) {
-    return top.x + (y - top.y) * ((bottom.x - top.x) / (bottom.y - top.y));
-}
-
 // Orders two edge end points so that the same edge is always walked the same way.
-inline void OrderEdge(const ScreenVertex*& a, const ScreenVertex*& b) {
+inline Edge MakeEdge(const ScreenVertex* a, const ScreenVertex* b) {
     if (a->y > b->y || (a->y == b->y && a->x > b->x)) std::swap(a, b);
+    // A horizontal edge is never walked: no row centre lies strictly inside its height.
+    const float height = b->y - a->y;
+    return {a->x, a->y, height != 0.0f ? (b->x - a->x) / height : 0.0f};
 }
 
-void RasteriseTriangle(const DrawContext& dc, const ScreenVertex& v0, const ScreenVertex& v1,
-                       const ScreenVertex& v2) {
+inline float EdgeX(const Edge& e, float y) {
+    return e.x + (y - e.y) * e.slope;
+}
+
+inline bool Above(const ScreenVertex* a, const ScreenVertex* b) {
+    return a->y < b->y || (a->y == b->y && a->x < b->x);
+}
+
+bool PrepareTriangle(const DrawContext& dc, const ScreenVertex& v0, const ScreenVertex& v1,
+                     const ScreenVertex& v2, Prepared& p) {
     float dx1 = v1.x - v0.x, dy1 = v1.y - v0.y, dx2 = v2.x - v0.x, dy2 = v2.y - v0.y;
     float area = dx1 * dy2 - dx2 * dy1;
-    if (!(std::fabs(area) > 1e-8f)) return;
+    if (!(std::fabs(area) > 1e-8f)) return false;
     Cull cull = dc.state->cull;
     if ((cull == Cull::kClockwise && area > 0) || (cull == Cull::kCounterClockwise && area < 0)) {
-        return;
+        return false;
     }
-    const ScreenVertex* s[3] = {&v0, &v1, &v2};
-    std::sort(s, s + 3, [](const ScreenVertex* a, const ScreenVertex* b) {
-        return a->y < b->y || (a->y == b->y && a->x < b->x);
-    });
-    const ScreenVertex &top = *s[0], &mid = *s[1], &bottom = *s[2];
+    // No two vertices share a position (the area is not zero), so this order is total.
+    const ScreenVertex *top = &v0, *mid = &v1, *bottom = &v2;
+    if (Above(mid, top)) std::swap(top, mid);
+    if (Above(bottom, mid)) std::swap(mid, bottom);
+    if (Above(mid, top)) std::swap(top, mid);
     const ClipRect& clip = dc.clip;
-    int yStart = std::max(clip.top, static_cast<int>(std::ceil(top.y - 0.5f)));
-    int yEnd = std::min(clip.bottom, static_cast<int>(std::ceil(bottom.y - 0.5f)));
-    if (yStart >= yEnd) return;
+    p.yStart = std::max(clip.top, static_cast<int>(std::ceil(top->y - 0.5f)));
+    p.yEnd = std::min(clip.bottom, static_cast<int>(std::ceil(bottom->y - 0.5f)));
+    if (p.yStart >= p.yEnd) return false;
     float minX = std::min({v0.x, v1.x, v2.x}), maxX = std::max({v0.x, v1.x, v2.x});
-    if (maxX < static_cast<float>(clip.left) || minX > static_cast<float>(clip.right)) return;
+    if (maxX < static_cast<float>(clip.left) || minX > static_cast<float>(clip.right)) {
+        return false;
+    }
 
     float invArea = 1.0f / area;
-    TriangleSetup setup;
+    TriangleSetup& setup = p.setup;
     setup.x0 = v0.x;
     setup.y0 = v0.y;
     auto plane = [&](float ScreenVertex::*field) {
@@ -379,39 +212,75 @@ void RasteriseTriangle(const DrawContext& dc, const ScreenVertex& v0, const Scre
         setup.uw = plane(&ScreenVertex::uw);
         setup.vw = plane(&ScreenVertex::vw);
     }
-    SpanContext span{dc.target, dc.state, &setup, dc.sampler, dc.state->zTest, dc.state->zWrite};
-    SpanFn fn = SelectSpan(dc.state->blend, dc.textured, dc.state->filter == Filter::kBilinear,
-                           setup.gouraud);
+    p.span = ChooseSpan(dc, setup);
+    p.longEdge = MakeEdge(top, bottom);
+    p.upper = MakeEdge(top, mid);
+    p.lower = MakeEdge(mid, bottom);
+    p.midY = mid->y;
+    p.longOnLeft =
+        (mid->x - top->x) * (bottom->y - top->y) - (bottom->x - top->x) * (mid->y - top->y) > 0;
+    return true;
+}
 
-    // The long edge runs top to bottom; the short ones top to mid and mid to bottom.
-    const ScreenVertex *la = &top, *lb = &bottom, *ua = &top, *ub = &mid, *wa = &mid, *wb = &bottom;
-    OrderEdge(la, lb);
-    OrderEdge(ua, ub);
-    OrderEdge(wa, wb);
-    bool longOnLeft =
-        (mid.x - top.x) * (bottom.y - top.y) - (bottom.x - top.x) * (mid.y - top.y) > 0;
-    int drawnLeft = clip.right, drawnRight = clip.left, drawnTop = yEnd, drawnBottom = yStart;
-    for (int y = yStart; y < yEnd; ++y) {
+// Rows first..last - 1 of a prepared triangle, their drawn area added to `e`.
+void DrawRows(const DrawContext& dc, const Prepared& p, int first, int last, Extents& e) {
+    const ClipRect& clip = dc.clip;
+    const bool depth = dc.target->depth != nullptr;
+    const SpanContext span{dc.target, &p.setup, &dc.sampler, dc.state->zTest && depth,
+                           dc.state->zWrite && depth};
+    int drawnLeft = clip.right, drawnRight = clip.left, drawnTop = last, drawnBottom = first;
+    for (int y = first; y < last; ++y) {
         float cy = static_cast<float>(y) + 0.5f;
-        float xLong = EdgeX(*la, *lb, cy);
-        float xShort = cy < mid.y ? EdgeX(*ua, *ub, cy) : EdgeX(*wa, *wb, cy);
-        float xl = longOnLeft ? xLong : xShort;
-        float xr = longOnLeft ? xShort : xLong;
+        float xLong = EdgeX(p.longEdge, cy);
+        float xShort = cy < p.midY ? EdgeX(p.upper, cy) : EdgeX(p.lower, cy);
+        float xl = p.longOnLeft ? xLong : xShort;
+        float xr = p.longOnLeft ? xShort : xLong;
         int xs = std::max(clip.left, static_cast<int>(std::ceil(xl - 0.5f)));
         int xe = std::min(clip.right, static_cast<int>(std::ceil(xr - 0.5f)));
         if (xs >= xe) continue;
-        fn(span, y, xs, xe);
+        p.span(span, y, xs, xe);
         drawnLeft = std::min(drawnLeft, xs);
         drawnRight = std::max(drawnRight, xe);
         drawnTop = std::min(drawnTop, y);
         drawnBottom = std::max(drawnBottom, y + 1);
     }
-    if (dc.extents && drawnLeft < drawnRight) {
-        Extents& e = *dc.extents;
+    if (drawnLeft < drawnRight) {
         e.minX = std::min(e.minX, static_cast<float>(drawnLeft));
         e.maxX = std::max(e.maxX, static_cast<float>(drawnRight));
         e.minY = std::min(e.minY, static_cast<float>(drawnTop));
         e.maxY = std::max(e.maxY, static_cast<float>(drawnBottom));
+    }
+}
+
+void Merge(Extents& into, const Extents& e) {
+    into.minX = std::min(into.minX, e.minX);
+    into.minY = std::min(into.minY, e.minY);
+    into.maxX = std::max(into.maxX, e.maxX);
+    into.maxY = std::max(into.maxY, e.maxY);
+}
+
+// The triangles of one call, prepared, then drawn band by band.
+struct Batch {
+    const DrawContext* dc = nullptr;
+    std::vector<Prepared> triangles;
+    long pixels = 0;  // bounding-box area
+    Extents bandExtents[kMaxThreads];
+};
+
+// The rows of every triangle that fall in the bands of thread `band` of `bands`.
+void DrawBand(void* context, int band, int bands) {
+    Batch& batch = *static_cast<Batch*>(context);
+    Extents& e = batch.bandExtents[band];
+    for (const Prepared& p : batch.triangles) {
+        if (bands == 1) {
+            DrawRows(*batch.dc, p, p.yStart, p.yEnd, e);
+            continue;
+        }
+        for (int block = p.yStart / kBandRows; block * kBandRows < p.yEnd; ++block) {
+            if (block % bands != band) continue;
+            DrawRows(*batch.dc, p, std::max(p.yStart, block * kBandRows),
+                     std::min(p.yEnd, (block + 1) * kBandRows), e);
+        }
     }
 }
 
@@ -487,15 +356,43 @@ ScreenVertex Project(const DrawContext& dc, const Vertex& v) {
     return s;
 }
 
-void DrawOne(const DrawContext& dc, const Vertex& a, const Vertex& b, const Vertex& c) {
-    Vertex poly[kMaxPolygon] = {a, b, c};
+bool Inside(const Vertex& v) {
+    for (int plane = 0; plane < kPlaneCount; ++plane) {
+        if (PlaneDistance(v, plane) < 0) return false;
+    }
+    return true;
+}
+
+void Add(Batch& batch, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
+    Prepared& p = batch.triangles.emplace_back();
+    if (!PrepareTriangle(*batch.dc, a, b, c, p)) {
+        batch.triangles.pop_back();
+        return;
+    }
+    const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    const ClipRect& clip = batch.dc->clip;
+    const float width = std::min(maxX, static_cast<float>(clip.right)) -
+                        std::max(minX, static_cast<float>(clip.left));
+    batch.pixels += static_cast<long>(width + 1.0f) * (p.yEnd - p.yStart);
+}
+
+void DrawOne(Batch& batch, const Vertex& a, const Vertex& b, const Vertex& c) {
+    const DrawContext& dc = *batch.dc;
+    if (Inside(a) && Inside(b) && Inside(c)) {
+        Add(batch, Project(dc, a), Project(dc, b), Project(dc, c));
+        return;
+    }
+    Vertex poly[kMaxPolygon];
+    poly[0] = a;
+    poly[1] = b;
+    poly[2] = c;
     int count = ClipPolygon(poly, 3);
     if (count < 3) return;
     ScreenVertex screen[kMaxPolygon];
     for (int i = 0; i < count; ++i)
         screen[i] = Project(dc, poly[i]);
     for (int i = 1; i + 1 < count; ++i)
-        RasteriseTriangle(dc, screen[0], screen[i], screen[i + 1]);
+        Add(batch, screen[0], screen[i], screen[i + 1]);
 }
 
 bool MakeContext(const Target& target, const Viewport& viewport, const State& state,
@@ -518,31 +415,107 @@ bool MakeContext(const Target& target, const Viewport& viewport, const State& st
     dc.textured = tex && tex->texels && tex->width > 0 && tex->height > 0;
     dc.sampler.Init(tex, dc.textured);
     dc.extents = extents;
+    dc.spans = ChooseSpans(dc);
     return true;
 }
 
+// One batch per thread that draws, reused from call to call.
+Batch& StartBatch(const DrawContext& dc) {
+    thread_local Batch batch;
+    batch.dc = &dc;
+    batch.triangles.clear();
+    batch.pixels = 0;
+    for (Extents& e : batch.bandExtents)
+        e = Extents{};
+    return batch;
+}
+
+void Finish(Batch& batch) {
+    if (batch.triangles.empty()) return;
+    Threads& threads = Bands();
+    std::lock_guard<std::mutex> lock(threads.mutex);
+    if (batch.pixels < threads.threshold || threads.count == 1) {
+        DrawBand(&batch, 0, 1);
+    } else {
+        if (!threads.pool || threads.pool->Threads() != threads.count) {
+            threads.pool.reset();
+            threads.pool = std::make_unique<BandPool>(threads.count);
+        }
+        threads.pool->Run(DrawBand, &batch);
+    }
+    if (Extents* e = batch.dc->extents) {
+        for (const Extents& band : batch.bandExtents)
+            Merge(*e, band);
+    }
+}
+
 }  // namespace
+
+bool SimdSupported(Simd simd) {
+    switch (simd) {
+        case Simd::kNone:
+        case Simd::kSse2:
+            return true;
+        case Simd::kSse41:
+            return WidestSimd() == Simd::kSse41 || WidestSimd() == Simd::kAvx2;
+        case Simd::kAvx2:
+            return WidestSimd() == Simd::kAvx2;
+    }
+    return false;
+}
+
+bool SetSimd(Simd simd) {
+    if (!SimdSupported(simd)) return false;
+    SelectedSimd().store(simd);
+    return true;
+}
+
+Simd CurrentSimd() {
+    return SelectedSimd().load();
+}
+
+void SetThreadCount(int threads) {
+    Threads& bands = Bands();
+    std::lock_guard<std::mutex> lock(bands.mutex);
+    bands.count = std::clamp(threads, 1, kMaxThreads);
+}
+
+void SetBandThreshold(long pixels) {
+    Threads& bands = Bands();
+    std::lock_guard<std::mutex> lock(bands.mutex);
+    bands.threshold = std::max(0L, pixels);
+}
+
+int ThreadCount() {
+    Threads& bands = Bands();
+    std::lock_guard<std::mutex> lock(bands.mutex);
+    return bands.count;
+}
 
 void DrawTriangles(const Target& target, const Viewport& viewport, const State& state,
                    const Vertex* vertices, size_t count, Extents* extents) {
     DrawContext dc;
     if (!vertices || !MakeContext(target, viewport, state, extents, dc)) return;
+    Batch& batch = StartBatch(dc);
     for (size_t i = 0; i + 2 < count; i += 3) {
-        DrawOne(dc, vertices[i], vertices[i + 1], vertices[i + 2]);
+        DrawOne(batch, vertices[i], vertices[i + 1], vertices[i + 2]);
     }
+    Finish(batch);
 }
 
 void DrawStrip(const Target& target, const Viewport& viewport, const State& state,
                const Vertex* vertices, size_t count, Extents* extents) {
     DrawContext dc;
     if (!vertices || !MakeContext(target, viewport, state, extents, dc)) return;
+    Batch& batch = StartBatch(dc);
     for (size_t i = 0; i + 2 < count; ++i) {
         if (i % 2 == 0) {
-            DrawOne(dc, vertices[i], vertices[i + 1], vertices[i + 2]);
+            DrawOne(batch, vertices[i], vertices[i + 1], vertices[i + 2]);
         } else {
-            DrawOne(dc, vertices[i + 1], vertices[i], vertices[i + 2]);
+            DrawOne(batch, vertices[i + 1], vertices[i], vertices[i + 2]);
         }
     }
+    Finish(batch);
 }
 
 void DrawIndexed(const Target& target, const Viewport& viewport, const State& state,
@@ -550,11 +523,13 @@ void DrawIndexed(const Target& target, const Viewport& viewport, const State& st
                  size_t indexCount, Extents* extents) {
     DrawContext dc;
     if (!vertices || !indexes || !MakeContext(target, viewport, state, extents, dc)) return;
+    Batch& batch = StartBatch(dc);
     for (size_t i = 0; i + 2 < indexCount; i += 3) {
         uint32_t a = indexes[i], b = indexes[i + 1], c = indexes[i + 2];
         if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
-        DrawOne(dc, vertices[a], vertices[b], vertices[c]);
+        DrawOne(batch, vertices[a], vertices[b], vertices[c]);
     }
+    Finish(batch);
 }
 
 }  // namespace raster

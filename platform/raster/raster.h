@@ -107,6 +107,27 @@ void DrawIndexed(const Target& target, const Viewport& viewport, const State& st
                  const Vertex* vertices, size_t vertexCount, const uint32_t* indexes,
                  size_t indexCount, Extents* extents = nullptr);
 
+// Instruction sets of the span loops. kNone draws every state with the general one-pixel loop;
+// the others draw the states the game uses with vector loops (8 pixels for SSE2 and SSE4.1, 16
+// for AVX2). All of them draw the same picture.
+enum class Simd { kNone, kSse2, kSse41, kAvx2 };
+
+// Whether this processor runs `simd`.
+bool SimdSupported(Simd simd);
+// The span loops used from now on; false (and no change) when the processor lacks `simd`. By
+// default the widest the processor runs.
+bool SetSimd(Simd simd);
+Simd CurrentSimd();
+
+// Threads that draw bands of the screen, 1..8 (values outside are clamped). Each band draws the
+// triangles of a call in their order, so the picture is the same for any count; every draw call
+// returns once its drawing is complete. By default the processor count, at most 8.
+void SetThreadCount(int threads);
+int ThreadCount();
+// Calls whose triangles cover fewer pixels than this (by their bounding boxes) are drawn on the
+// calling thread alone, where waking the others costs more than it saves. 0: every call in bands.
+void SetBandThreshold(long pixels);
+
 // RGB565 helpers.
 constexpr uint16_t PackRgb565(int r, int g, int b) {
     return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));

@@ -1,0 +1,32 @@
+#include "d3d/material.h"
+
+namespace d3d {
+
+HandleTable<Material>& Materials() {
+    static HandleTable<Material> table;
+    return table;
+}
+
+Material::~Material() {
+    if (handle_) Materials().Remove(handle_);
+}
+
+HRESULT Material::QueryInterface(REFIID, void** object) {
+    if (object) *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+HRESULT Material::SetMaterial(LPD3DMATERIAL material) {
+    if (!material) return D3DERR_INVALIDCALL;
+    material_ = *material;
+    return D3D_OK;
+}
+
+HRESULT Material::GetHandle(LPDIRECT3DDEVICE2 device, D3DMATERIALHANDLE* handle) {
+    if (!device || !handle) return D3DERR_INVALIDCALL;
+    if (!handle_) handle_ = Materials().Add(this);
+    *handle = handle_;
+    return D3D_OK;
+}
+
+}  // namespace d3d

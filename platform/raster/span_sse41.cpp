@@ -1,0 +1,21 @@
+// The vector span loops for processors with SSE4.1: eight pixels at a time, with its wider
+// choice of 16- and 32-bit operations.
+#include "raster/span.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#define SPAN_TARGET __attribute__((target("sse4.1")))
+constexpr int kLanes = 8;
+#include "raster/span_vector.h"
+#endif
+
+namespace raster::detail {
+
+SpanFn VectorSpanSse41(const SpanKey& key) {
+#if defined(__x86_64__) || defined(__i386__)
+    return PickVectorSpan(key);
+#else
+    return nullptr;
+#endif
+}
+
+}  // namespace raster::detail

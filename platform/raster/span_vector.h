@@ -1,0 +1,503 @@
+// The vector span loop: kLanes pixels at a time, specialised per state so that the loop tests
+// nothing the span already knows. It reproduces the general loop's arithmetic exactly, channel by
+// channel on 16-bit lanes. A source file includes it once per instruction set, after defining
+// SPAN_TARGET (the target attribute of its functions) and kLanes; everything lands in that
+// file's anonymous namespace, so that no function compiled for a wider instruction set can
+// stand in for a narrower one.
+#include <cstring>
+#include <utility>
+
+#include "raster/span.h"
+
+// Vectors of 32 bytes and more are passed between functions of this file only, always with the
+// same target: the ABI notes about them do not apply. (The compiler reports them at the end of
+// the file, so the setting stays for the rest of it.)
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// The helpers are forced inline so that whole groups unroll; sanitizer builds, whose checks
+// would make every one of the many span loops huge, leave inlining to the compiler.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SPAN_INLINE SPAN_TARGET inline
+#else
+#define SPAN_INLINE SPAN_TARGET __attribute__((always_inline)) inline
+#endif
+
+namespace raster::detail {
+namespace {
+
+enum class Tex { kNone, kNearest, kBilinear };
+
+#if defined(SPAN_HARDWARE_GATHER)
+constexpr bool kHardwareGather = true;
+#else
+constexpr bool kHardwareGather = false;
+#endif
+
+using U16 = uint16_t __attribute__((vector_size(kLanes * 2)));
+using S16 = int16_t __attribute__((vector_size(kLanes * 2)));  // comparison masks
+constexpr int kHalf = kLanes / 2;
+using U16Half = uint16_t __attribute__((vector_size(kHalf * 2)));
+
+// 32-bit lanes as two registers of the instruction set's width (a vector type twice that wide
+// would be split by the compiler through memory).
+template <typename E>
+struct HalfOf;
+template <>
+struct HalfOf<int32_t> {
+    typedef int32_t Type __attribute__((vector_size(kHalf * 4)));
+};
+template <>
+struct HalfOf<uint32_t> {
+    typedef uint32_t Type __attribute__((vector_size(kHalf * 4)));
+};
+
+template <typename E>
+struct Wide {
+    using Half = typename HalfOf<E>::Type;
+    Half lo, hi;
+};
+using I32 = Wide<int32_t>;
+using U32 = Wide<uint32_t>;
+
+struct Channels {
+    U16 r, g, b;
+};
+
+template <typename E>
+SPAN_INLINE Wide<E> operator+(const Wide<E>& a, const Wide<E>& b) {
+    return {a.lo + b.lo, a.hi + b.hi};
+}
+template <typename E>
+SPAN_INLINE Wide<E> operator+(const Wide<E>& a, E b) {
+    return {a.lo + b, a.hi + b};
+}
+template <typename E>
+SPAN_INLINE Wide<E> operator-(const Wide<E>& a, E b) {
+    return {a.lo - b, a.hi - b};
+}
+template <typename E>
+SPAN_INLINE Wide<E> operator*(const Wide<E>& a, E b) {
+    return {a.lo * b, a.hi * b};
+}
+template <typename E>
+SPAN_INLINE Wide<E> operator&(const Wide<E>& a, E b) {
+    return {a.lo & b, a.hi & b};
+}
+template <typename E>
+SPAN_INLINE Wide<E> operator>>(const Wide<E>& a, int b) {
+    return {a.lo >> b, a.hi >> b};
+}
+template <typename E>
+SPAN_INLINE Wide<E>& operator+=(Wide<E>& a, E b) {
+    a.lo += b;
+    a.hi += b;
+    return a;
+}
+
+// Texture coordinates step in unsigned lanes, so that lanes past the end of a short chunk wrap
+// around instead of overflowing; the lanes that are drawn hold the exact values.
+SPAN_INLINE I32 Signed(const U32& v) {
+    return {(I32::Half)v.lo, (I32::Half)v.hi};
+}
+
+template <typename E, size_t... I>
+SPAN_INLINE Wide<E> LaneIndexes(std::index_sequence<I...>) {
+    return {typename Wide<E>::Half{static_cast<E>(I)...},
+            typename Wide<E>::Half{static_cast<E>(I + kHalf)...}};
+}
+
+// 0, 1, 2, ... across the lanes.
+template <typename E>
+SPAN_INLINE Wide<E> Lane() {
+    return LaneIndexes<E>(std::make_index_sequence<kHalf>{});
+}
+
+template <size_t... I>
+SPAN_INLINE U16 Concatenate(U16Half lo, U16Half hi, std::index_sequence<I...>) {
+    return __builtin_shufflevector(lo, hi, I...);
+}
+
+// The low 16 bits of every lane.
+template <typename E>
+SPAN_INLINE U16 Narrow(const Wide<E>& v) {
+    return Concatenate(__builtin_convertvector(v.lo, U16Half),
+                       __builtin_convertvector(v.hi, U16Half), std::make_index_sequence<kLanes>{});
+}
+
+template <size_t... I>
+SPAN_INLINE U16 LaneIndexes16(std::index_sequence<I...>) {
+    return U16{static_cast<uint16_t>(I)...};
+}
+
+// Loads and stores of a group: kWhole when memory for all lanes exists (the row goes on past the
+// group; pixels beyond the span are written back as they were read), else the first n only.
+template <bool kWhole>
+SPAN_INLINE U16 Load(const uint16_t* p, int n) {
+    U16 v{};
+    if constexpr (kWhole) {
+        std::memcpy(&v, p, sizeof(v));
+    } else {
+        for (int i = 0; i < n; ++i)
+            v[i] = p[i];
+    }
+    return v;
+}
+
+template <bool kWhole>
+SPAN_INLINE void Store(uint16_t* p, U16 v, int n) {
+    if constexpr (kWhole) {
+        std::memcpy(p, &v, sizeof(v));
+    } else {
+        for (int i = 0; i < n; ++i)
+            p[i] = v[i];
+    }
+}
+
+// The texels at `index`, every lane: indexes are wrapped into the texture even for lanes past
+// the span.
+SPAN_INLINE U16 Gather(const uint16_t* texels, const I32& index) {
+    int32_t lanes[kLanes];
+    std::memcpy(lanes, &index.lo, sizeof(index.lo));
+    std::memcpy(lanes + kHalf, &index.hi, sizeof(index.hi));
+    U16 out;
+    for (int i = 0; i < kLanes; ++i)
+        out[i] = texels[lanes[i]];
+    return out;
+}
+
+template <size_t... I>
+SPAN_INLINE U32::Half PairsOf(const uint16_t* texels, const I32::Half& index,
+                              std::index_sequence<I...>) {
+    auto pair = [texels](int32_t i) {
+        uint32_t p;
+        std::memcpy(&p, texels + i, sizeof(p));
+        return p;
+    };
+    return U32::Half{pair(index[I])...};
+}
+
+// The texel at each index in the low half of a lane and the next one in the high half; the
+// caller makes sure that the next one exists.
+SPAN_INLINE U32 GatherPairs(const uint16_t* texels, const I32& index) {
+#if defined(SPAN_HARDWARE_GATHER)
+    const int* base = reinterpret_cast<const int*>(texels);
+    return {(U32::Half)_mm256_i32gather_epi32(base, (__m256i)index.lo, 2),
+            (U32::Half)_mm256_i32gather_epi32(base, (__m256i)index.hi, 2)};
+#else
+    return {PairsOf(texels, index.lo, std::make_index_sequence<kHalf>{}),
+            PairsOf(texels, index.hi, std::make_index_sequence<kHalf>{})};
+#endif
+}
+
+// Whether any lane of `v` equals `value`.
+SPAN_INLINE bool AnyEqual(const I32& v, int32_t value) {
+    const I32::Half equal = (v.lo == value) | (v.hi == value);
+    uint64_t words[sizeof(equal) / 8];
+    std::memcpy(words, &equal, sizeof(equal));
+    uint64_t any = 0;
+    for (uint64_t w : words)
+        any |= w;
+    return any != 0;
+}
+
+// Row numbers times the pitch. Without a 32-bit multiply (SSE2) it is a 16-bit multiply-add of
+// the row, less than 32768, by the pitch, also less than 32768 (the set-up checks both).
+SPAN_INLINE I32 TimesPitch(const I32& row, int pitch) {
+#if defined(SPAN_PITCH_MADD)
+    auto madd = [pitch](I32::Half half) {
+        return (I32::Half)_mm_madd_epi16((__m128i)half, _mm_set1_epi32(pitch));
+    };
+    return {madd(row.lo), madd(row.hi)};
+#else
+    return row * pitch;
+#endif
+}
+
+SPAN_INLINE Channels Unpack(U16 p) {
+    return {p >> 11, (p >> 5) & 63, p & 31};
+}
+
+SPAN_INLINE U16 PackChannels(const Channels& c) {
+    return (c.r << 11) | (c.g << 5) | c.b;
+}
+
+SPAN_INLINE U16 Min(U16 a, U16 b) {
+    return a < b ? a : b;
+}
+
+// a * (32 - f) + b * f over 32; the weights are 5-bit.
+SPAN_INLINE U16 Lerp(U16 a, U16 b, U16 f) {
+    return (a * (32 - f) + b * f) >> 5;
+}
+
+SPAN_INLINE Channels Lerp(const Channels& a, const Channels& b, U16 f) {
+    return {Lerp(a.r, b.r, f), Lerp(a.g, b.g, f), Lerp(a.b, b.b, f)};
+}
+
+// a * b / (2^bits - 1), exact at the ends.
+template <int kBits>
+SPAN_INLINE U16 MulChannel(U16 a, U16 b) {
+    U16 x = a * b;
+    return (x + (x >> kBits) + 1) >> kBits;
+}
+
+// What one span knows before its first pixel.
+struct SpanConstants {
+    U16 r, g, b;  // untextured: the source colour; textured: the 8-bit tint
+    U16 alpha5;
+    U16 key;
+    S16 keyOn, blackOn;  // whether the colour key, or black, is transparent
+    int wrapU, wrapV, pitch;
+    int lastTexel;  // index of the texture's last texel
+    const uint16_t* texels;
+};
+
+// The texel at each index. With a hardware gather of 32-bit words, each word read is the texel
+// and the next one; the last texel of the texture, which has none after it, is read as the
+// upper half of the word before it.
+SPAN_INLINE U16 GatherTexels(const SpanConstants& k, const I32& index) {
+    if constexpr (kHardwareGather) {
+        const I32 below = {index.lo < k.lastTexel ? index.lo : k.lastTexel - 1,
+                           index.hi < k.lastTexel ? index.hi : k.lastTexel - 1};
+        const U32 pairs = GatherPairs(k.texels, below);
+        const I32::Half lastLo = index.lo == k.lastTexel, lastHi = index.hi == k.lastTexel;
+        const U32 texels = {lastLo ? pairs.lo >> 16 : pairs.lo, lastHi ? pairs.hi >> 16 : pairs.hi};
+        return Narrow(texels);
+    } else {
+        return Gather(k.texels, index);
+    }
+}
+
+// The texel nearest to (u, v); keyed texels leave the mask.
+template <bool kKeyed>
+SPAN_INLINE U16 NearestTexel(const SpanConstants& k, const U32& u, const U32& v, S16& mask) {
+    const I32 column = (Signed(u) >> 16) & k.wrapU;
+    const I32 row = TimesPitch((Signed(v) >> 16) & k.wrapV, k.pitch);
+    const U16 texel = GatherTexels(k, row + column);
+    if constexpr (kKeyed) {
+        const S16 keyed = ((texel == k.key) & k.keyOn) | ((texel == U16{}) & k.blackOn);
+        mask &= ~keyed;
+    }
+    return texel;
+}
+
+template <Tex kTex, bool kKeyed, bool kTinted>
+SPAN_INLINE Channels Source(const SpanConstants& k, const U32& u, const U32& v, S16& mask) {
+    if constexpr (kTex == Tex::kNone) {
+        return {k.r, k.g, k.b};
+    } else {
+        Channels c;
+        if constexpr (kTex == Tex::kNearest || kKeyed) {
+            const U16 texel = NearestTexel<kKeyed>(k, u, v, mask);
+            if constexpr (kTex == Tex::kNearest) c = Unpack(texel);
+        }
+        if constexpr (kTex == Tex::kBilinear) {
+            const I32 us = Signed(u - 32768u), vs = Signed(v - 32768u);
+            const U16 fx = Narrow((us >> 11) & 31), fy = Narrow((vs >> 11) & 31);
+            const I32 x0 = (us >> 16) & k.wrapU, x1 = ((us >> 16) + 1) & k.wrapU;
+            const I32 r0 = TimesPitch((vs >> 16) & k.wrapV, k.pitch);
+            const I32 r1 = TimesPitch(((vs >> 16) + 1) & k.wrapV, k.pitch);
+            U16 t00, t01, t10, t11;
+            if (kHardwareGather && !AnyEqual(x0, k.wrapU)) {
+                // No lane wraps to the next copy of the texture: each row's two texels are
+                // neighbours in memory.
+                const U32 p0 = GatherPairs(k.texels, r0 + x0), p1 = GatherPairs(k.texels, r1 + x0);
+                t00 = Narrow(p0);
+                t01 = Narrow(p0 >> 16);
+                t10 = Narrow(p1);
+                t11 = Narrow(p1 >> 16);
+            } else {
+                t00 = Gather(k.texels, r0 + x0);
+                t01 = Gather(k.texels, r0 + x1);
+                t10 = Gather(k.texels, r1 + x0);
+                t11 = Gather(k.texels, r1 + x1);
+            }
+            const Channels top = Lerp(Unpack(t00), Unpack(t01), fx);
+            const Channels bottom = Lerp(Unpack(t10), Unpack(t11), fx);
+            c = Lerp(top, bottom, fy);
+        }
+        if constexpr (kTinted) {
+            c.r = (c.r * k.r + 128) >> 8;
+            c.g = (c.g * k.g + 128) >> 8;
+            c.b = (c.b * k.b + 128) >> 8;
+        }
+        return c;
+    }
+}
+
+template <Blend kBlend>
+SPAN_INLINE U16 Combine(const Channels& s, U16 destination, const SpanConstants& k) {
+    if constexpr (kBlend == Blend::kOpaque) {
+        return PackChannels(s);
+    } else {
+        const Channels d = Unpack(destination);
+        if constexpr (kBlend == Blend::kAlpha) {
+            return PackChannels(Lerp(d, s, k.alpha5));
+        } else if constexpr (kBlend == Blend::kAdd) {
+            return PackChannels({Min(d.r + s.r, U16{} + 31), Min(d.g + s.g, U16{} + 63),
+                                 Min(d.b + s.b, U16{} + 31)});
+        } else {
+            return PackChannels(
+                {MulChannel<5>(d.r, s.r), MulChannel<6>(d.g, s.g), MulChannel<5>(d.b, s.b)});
+        }
+    }
+}
+
+// The first n pixels at `color` and `depth`. Inlined twice per span loop: once for whole groups,
+// where n is the lane count and every loop over the lanes unrolls, and once for the last group.
+template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted, bool kWhole>
+SPAN_INLINE void DrawGroup(uint16_t* color, uint16_t* depth, int n, const SpanConstants& k,
+                           const U32& u, const U32& v, const U32& z) {
+    S16 mask = LaneIndexes16(std::make_index_sequence<kLanes>{}) < U16{} + static_cast<uint16_t>(n);
+    U16 zValue{}, stored{};
+    if constexpr (kZTest || kZWrite) {
+        zValue = Narrow(z >> 16);
+        stored = Load<kWhole>(depth, n);
+        if constexpr (kZTest) mask &= zValue <= stored;
+    }
+    const U16 destination = Load<kWhole>(color, n);
+    U16 blended;
+    if constexpr (kTex == Tex::kNearest && !kTinted && kBlend == Blend::kOpaque) {
+        blended = NearestTexel<kKeyed>(k, u, v, mask);  // the texel as it is
+    } else {
+        blended = Combine<kBlend>(Source<kTex, kKeyed, kTinted>(k, u, v, mask), destination, k);
+    }
+    const U16 keep = (U16)mask;
+    Store<kWhole>(color, (blended & keep) | (destination & ~keep), n);
+    if constexpr (kZWrite) Store<kWhole>(depth, (zValue & keep) | (stored & ~keep), n);
+}
+
+template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted>
+SPAN_TARGET void VectorSpan(const SpanContext& c, int y, int xStart, int xEnd) {
+    const TriangleSetup& s = *c.setup;
+    const Target& t = *c.target;
+    constexpr bool kZUsed = kZTest || kZWrite;
+    uint16_t* color = Row(t.color, t.colorPitch, y);
+    uint16_t* depth = kZUsed ? Row(t.depth, t.depthPitch, y) : nullptr;
+    const float px = static_cast<float>(xStart) + 0.5f - s.x0;
+    const float py = static_cast<float>(y) + 0.5f - s.y0;
+    const int length = xEnd - xStart;
+    U32 z{};
+    uint32_t dz = 0;
+    if constexpr (kZUsed) {
+        const float z0 = PlaneAt(s.z, px, py);
+        const uint32_t zEndFixed = DepthFixed(z0 + s.z.dx * static_cast<float>(length - 1));
+        const uint32_t zStart = DepthFixed(z0);
+        if (length > 1) {
+            // The integer quotient, truncated: the double one is exact enough for that (the
+            // difference is below 2^33), and it is quicker than a 64-bit division.
+            const double difference = static_cast<double>(static_cast<int64_t>(zEndFixed) - zStart);
+            const int64_t quotient = static_cast<int64_t>(difference / (length - 1));
+            dz = static_cast<uint32_t>(static_cast<int32_t>(quotient));
+        }
+        z = Lane<uint32_t>() * dz + zStart;
+    }
+    const int cr = Clamp255(PlaneAt(s.r, px, py)), cg = Clamp255(PlaneAt(s.g, px, py));
+    const int cb = Clamp255(PlaneAt(s.b, px, py)), ca = Clamp255(PlaneAt(s.a, px, py));
+    SpanConstants k{};
+    if constexpr (kTex == Tex::kNone) {
+        const uint16_t flat = Pack(cr, cg, cb);
+        k.r = U16{} + static_cast<uint16_t>(flat >> 11);
+        k.g = U16{} + static_cast<uint16_t>((flat >> 5) & 63);
+        k.b = U16{} + static_cast<uint16_t>(flat & 31);
+    } else {
+        k.r = U16{} + static_cast<uint16_t>(cr);
+        k.g = U16{} + static_cast<uint16_t>(cg);
+        k.b = U16{} + static_cast<uint16_t>(cb);
+    }
+    k.alpha5 = U16{} + static_cast<uint16_t>((ca * 32 + 127) / 255);
+    const TextureSampler& sampler = *c.sampler;
+    if constexpr (kTex != Tex::kNone) {
+        k.texels = sampler.texels;
+        k.wrapU = sampler.width - 1;
+        k.wrapV = sampler.height - 1;
+        k.pitch = sampler.pitch;
+        k.lastTexel = (sampler.height - 1) * sampler.pitch + sampler.width - 1;
+        if constexpr (kKeyed) {
+            k.key = U16{} + sampler.texture->colorKey;
+            k.keyOn = S16{} - static_cast<int16_t>(sampler.texture->colorKeyed);
+            k.blackOn = S16{} - static_cast<int16_t>(sampler.texture->blackTransparent);
+        }
+    }
+    constexpr bool kTextured = kTex != Tex::kNone;
+    PerspectiveStep perspective(s, sampler, kTextured ? PlaneAt(s.uw, px, py) : 0.0f,
+                                kTextured ? PlaneAt(s.vw, px, py) : 0.0f,
+                                kTextured ? PlaneAt(s.iw, px, py) : 0.0f);
+    const U32 lane = Lane<uint32_t>();
+    for (int x = xStart; x < xEnd;) {
+        const int chunk = xEnd - x < kSpanStep ? xEnd - x : kSpanStep;
+        U32 u{}, v{};
+        uint32_t du = 0, dv = 0;
+        if constexpr (kTextured) {
+            const TexStep step = perspective.Next(chunk);
+            du = static_cast<uint32_t>(step.du);
+            dv = static_cast<uint32_t>(step.dv);
+            u = lane * du + static_cast<uint32_t>(step.u);
+            v = lane * dv + static_cast<uint32_t>(step.v);
+        }
+        for (int g = 0; g < chunk; g += kLanes) {
+            uint16_t* colorAt = color + x + g;
+            uint16_t* depthAt = kZUsed ? depth + x + g : nullptr;
+            const int n = chunk - g < kLanes ? chunk - g : kLanes;
+            if (n == kLanes) {
+                DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true>(colorAt, depthAt,
+                                                                                kLanes, k, u, v, z);
+            } else if (x + g + kLanes <= t.width) {
+                DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true>(colorAt, depthAt, n,
+                                                                                k, u, v, z);
+            } else {
+                DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, false>(colorAt, depthAt,
+                                                                                 n, k, u, v, z);
+            }
+            if constexpr (kZUsed) z += dz * static_cast<uint32_t>(kLanes);
+            if constexpr (kTex != Tex::kNone) {
+                u += du * static_cast<uint32_t>(kLanes);
+                v += dv * static_cast<uint32_t>(kLanes);
+            }
+        }
+        x += chunk;
+    }
+}
+
+template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite>
+SpanFn PickTint(const SpanKey& key) {
+    if (kTex != Tex::kNone && key.tinted) {
+        return VectorSpan<kBlend, kTex, kKeyed, kZTest, kZWrite, kTex != Tex::kNone>;
+    }
+    return VectorSpan<kBlend, kTex, kKeyed, kZTest, kZWrite, false>;
+}
+
+template <Blend kBlend, Tex kTex, bool kKeyed>
+SpanFn PickDepth(const SpanKey& key) {
+    if (!key.zTest) return key.zWrite ? nullptr : PickTint<kBlend, kTex, kKeyed, false, false>(key);
+    return key.zWrite ? PickTint<kBlend, kTex, kKeyed, true, true>(key)
+                      : PickTint<kBlend, kTex, kKeyed, true, false>(key);
+}
+
+template <Blend kBlend>
+SpanFn PickTexture(const SpanKey& key) {
+    if (!key.textured) return PickDepth<kBlend, Tex::kNone, false>(key);
+    if (key.bilinear) {
+        return key.keyed ? PickDepth<kBlend, Tex::kBilinear, true>(key)
+                         : PickDepth<kBlend, Tex::kBilinear, false>(key);
+    }
+    return key.keyed ? PickDepth<kBlend, Tex::kNearest, true>(key)
+                     : PickDepth<kBlend, Tex::kNearest, false>(key);
+}
+
+SpanFn PickVectorSpan(const SpanKey& key) {
+    switch (key.blend) {
+        case Blend::kAlpha:
+            return PickTexture<Blend::kAlpha>(key);
+        case Blend::kAdd:
+            return PickTexture<Blend::kAdd>(key);
+        case Blend::kMultiply:
+            return PickTexture<Blend::kMultiply>(key);
+        case Blend::kOpaque:
+        default:
+            return PickTexture<Blend::kOpaque>(key);
+    }
+}
+
+}  // namespace
+}  // namespace raster::detail

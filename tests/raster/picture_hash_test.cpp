@@ -1,0 +1,327 @@
+// The rasteriser's pictures, colour and depth, pinned by hashes over a table of draw states:
+// every change to the inner loops must draw the same pixels and depths as before.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "raster/raster.h"
+
+namespace {
+
+// Deterministic pseudo-random numbers, the same on every machine.
+class Random {
+public:
+    explicit Random(uint32_t seed) : state_(seed) {}
+    uint32_t Next() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return state_ >> 8;
+    }
+    float Uniform(float lo, float hi) {
+        return lo + (hi - lo) * static_cast<float>(Next() & 0xFFFF) / 65535.0f;
+    }
+
+private:
+    uint32_t state_;
+};
+
+uint64_t Fnv1a(const std::vector<uint16_t>& words) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint16_t w : words) {
+        h = (h ^ (w & 0xFF)) * 1099511628211ull;
+        h = (h ^ (w >> 8)) * 1099511628211ull;
+    }
+    return h;
+}
+
+enum class TextureKind { kNone, kPow2, kOddSize, kColorKey, kBlackDecal };
+enum class Tint { kWhite, kFlat, kGouraud };
+enum class Geometry { kScatter, kClipped, kRoom };
+
+struct Case {
+    const char* name;
+    raster::Filter filter;
+    raster::Blend blend;
+    bool zTest, zWrite;
+    TextureKind texture;
+    Tint tint;
+    Geometry geometry;
+    uint64_t colorHash, depthHash;
+};
+
+// A target of odd size with a patterned colour and depth buffer, so that blends, z tests and
+// bands of any height all see varied data.
+struct Canvas {
+    static constexpr int kWidth = 157, kHeight = 119;
+    std::vector<uint16_t> color, depth;
+    Canvas() : color(kWidth * kHeight), depth(kWidth * kHeight) {
+        Random random(7);
+        for (size_t i = 0; i < color.size(); ++i) {
+            color[i] = static_cast<uint16_t>(random.Next());
+            depth[i] = static_cast<uint16_t>(20000 + random.Next() % 40000);
+        }
+    }
+    raster::Target Target(bool clipped) {
+        raster::Target t;
+        t.color = color.data();
+        t.colorPitch = kWidth * 2;
+        t.depth = depth.data();
+        t.depthPitch = kWidth * 2;
+        t.width = kWidth;
+        t.height = kHeight;
+        if (clipped) t.clip = {9, 5, kWidth - 13, kHeight - 7};
+        return t;
+    }
+};
+
+struct TextureImage {
+    std::vector<uint16_t> texels;
+    raster::Texture view;
+    TextureImage(TextureKind kind) {
+        const int width = kind == TextureKind::kOddSize ? 23 : 64;
+        const int height = kind == TextureKind::kOddSize ? 19 : 32;
+        const int pitch = width + 3;  // rows padded past the width
+        texels.assign(static_cast<size_t>(pitch) * height, 0xDEAD);
+        Random random(11);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                uint16_t t = static_cast<uint16_t>(random.Next());
+                if ((x / 4 + y / 4) % 5 == 0) t = kind == TextureKind::kBlackDecal ? 0 : 0xF81F;
+                texels[static_cast<size_t>(y) * pitch + x] = t;
+            }
+        }
+        view = {texels.data(), width, height, pitch * 2};
+        view.colorKeyed = kind == TextureKind::kColorKey;
+        view.colorKey = 0xF81F;
+        view.blackTransparent = kind == TextureKind::kBlackDecal;
+    }
+};
+
+void Paint(raster::Vertex& v, Tint tint, Random& random) {
+    if (tint == Tint::kWhite) return;
+    if (tint == Tint::kFlat) {
+        v.r = 0.8f, v.g = 0.45f, v.b = 0.3f, v.a = 0.6f;
+        return;
+    }
+    v.r = random.Uniform(-0.1f, 1.1f);
+    v.g = random.Uniform(0, 1);
+    v.b = random.Uniform(0, 1);
+    v.a = random.Uniform(0, 1);
+}
+
+// Overlapping triangles at varied depth and perspective, mostly on screen.
+std::vector<raster::Vertex> Scatter(Tint tint, float reach) {
+    Random random(3);
+    std::vector<raster::Vertex> out;
+    for (int i = 0; i < 24 * 3; ++i) {
+        raster::Vertex v;
+        v.w = random.Uniform(0.4f, 3.0f);
+        v.x = random.Uniform(-reach, reach) * v.w;
+        v.y = random.Uniform(-reach, reach) * v.w;
+        v.z = random.Uniform(-0.2f, 1.2f) * v.w;
+        if (reach <= 1.2f) v.z = random.Uniform(0.05f, 0.95f) * v.w;
+        v.u = random.Uniform(-2, 3);
+        v.v = random.Uniform(-2, 3);
+        Paint(v, tint, random);
+        out.push_back(v);
+    }
+    return out;
+}
+
+// A floor of 16 x 24 quads seen from above and ahead, receding into the distance.
+std::vector<raster::Vertex> Room(Tint tint) {
+    Random random(5);
+    auto corner = [&](int i, int j) {
+        const float x = static_cast<float>(i) - 8.0f, z = static_cast<float>(j) * 0.9f + 0.3f;
+        const float y = -2.0f + 0.05f * static_cast<float>((i * 7 + j * 3) % 5);
+        raster::Vertex v;
+        v.x = x * 0.9f;
+        v.y = y + 0.2f * z;
+        v.w = z;
+        v.z = (z - 0.25f) * 0.3f;  // nearer than the canvas's stored depths
+        v.u = static_cast<float>(i) * 0.5f;
+        v.v = static_cast<float>(j) * 0.5f;
+        Paint(v, tint, random);
+        return v;
+    };
+    std::vector<raster::Vertex> out;
+    for (int j = 0; j < 24; ++j) {
+        for (int i = 0; i < 16; ++i) {
+            raster::Vertex a = corner(i, j), b = corner(i + 1, j), c = corner(i, j + 1),
+                           d = corner(i + 1, j + 1);
+            out.insert(out.end(), {a, c, b, b, c, d});
+        }
+    }
+    return out;
+}
+
+struct Picture {
+    uint64_t colorHash, depthHash;
+    raster::Extents extents;
+};
+
+Picture Draw(const Case& c) {
+    Canvas canvas;
+    TextureImage image(c.texture);
+    raster::State state;
+    state.filter = c.filter;
+    state.blend = c.blend;
+    state.zTest = c.zTest;
+    state.zWrite = c.zWrite;
+    if (c.texture != TextureKind::kNone) state.texture = &image.view;
+    const raster::Viewport viewport{-3.5f, 2.25f, Canvas::kWidth + 5.0f, Canvas::kHeight - 3.0f};
+    Picture p{};
+    const bool clipped = c.geometry == Geometry::kClipped;
+    raster::Target target = canvas.Target(clipped);
+    if (c.geometry == Geometry::kRoom) {
+        std::vector<raster::Vertex> room = Room(c.tint);
+        raster::DrawTriangles(target, viewport, state, room.data(), room.size(), &p.extents);
+    } else {
+        std::vector<raster::Vertex> v = Scatter(c.tint, clipped ? 12.0f : 1.2f);
+        // Lists, a strip and indexes: every entry point reaches the same spans.
+        raster::DrawTriangles(target, viewport, state, v.data(), 36, &p.extents);
+        raster::DrawStrip(target, viewport, state, v.data() + 36, 18, &p.extents);
+        std::vector<uint32_t> indexes;
+        for (uint32_t i = 0; i < 18; ++i)
+            indexes.push_back(static_cast<uint32_t>(v.size()) - 1 - i * 2 % 18);
+        indexes.push_back(1000);  // a triangle naming a missing vertex is skipped
+        indexes.push_back(0);
+        indexes.push_back(1);
+        raster::DrawIndexed(target, viewport, state, v.data(), v.size(), indexes.data(),
+                            indexes.size(), &p.extents);
+    }
+    p.colorHash = Fnv1a(canvas.color);
+    p.depthHash = Fnv1a(canvas.depth);
+    return p;
+}
+
+using raster::Blend;
+using raster::Filter;
+constexpr Filter kNear = Filter::kNearest, kBi = Filter::kBilinear;
+constexpr TextureKind kTex = TextureKind::kPow2;
+
+// Recorded from the rasteriser before its inner loops were specialised.
+const Case kCases[] = {
+    {"nearest_opaque", kNear, Blend::kOpaque, true, true, kTex, Tint::kWhite, Geometry::kScatter,
+     0x976218d78b521007, 0x6dc7ec71f07b012d},
+    {"nearest_opaque_nowrite", kNear, Blend::kOpaque, true, false, kTex, Tint::kWhite,
+     Geometry::kScatter, 0xd51dba6d4710e810, 0xf7c81b9078d86f6c},
+    {"nearest_alpha", kNear, Blend::kAlpha, true, true, kTex, Tint::kFlat, Geometry::kScatter,
+     0xd670a52fb0a675be, 0x6dc7ec71f07b012d},
+    {"nearest_alpha_nowrite", kNear, Blend::kAlpha, true, false, kTex, Tint::kGouraud,
+     Geometry::kScatter, 0x1171472f0db022a3, 0xf7c81b9078d86f6c},
+    {"nearest_add", kNear, Blend::kAdd, true, true, kTex, Tint::kWhite, Geometry::kScatter,
+     0x87e565687b0e92f8, 0x6dc7ec71f07b012d},
+    {"nearest_add_nowrite", kNear, Blend::kAdd, true, false, kTex, Tint::kWhite, Geometry::kScatter,
+     0x1f20b3bae8ca6ec2, 0xf7c81b9078d86f6c},
+    {"nearest_multiply", kNear, Blend::kMultiply, true, true, kTex, Tint::kWhite,
+     Geometry::kScatter, 0x3314f3b49602c421, 0x6dc7ec71f07b012d},
+    {"nearest_multiply_nowrite", kNear, Blend::kMultiply, true, false, kTex, Tint::kFlat,
+     Geometry::kScatter, 0xd861a0d55ea2214f, 0xf7c81b9078d86f6c},
+    {"bilinear_opaque", kBi, Blend::kOpaque, true, true, kTex, Tint::kWhite, Geometry::kScatter,
+     0x7ddcfea48cecf7e9, 0x6dc7ec71f07b012d},
+    {"bilinear_opaque_nowrite", kBi, Blend::kOpaque, true, false, kTex, Tint::kWhite,
+     Geometry::kScatter, 0xdd1211663ee0164c, 0xf7c81b9078d86f6c},
+    {"bilinear_alpha", kBi, Blend::kAlpha, true, true, kTex, Tint::kFlat, Geometry::kScatter,
+     0x140cc930daf186fd, 0x6dc7ec71f07b012d},
+    {"bilinear_alpha_nowrite", kBi, Blend::kAlpha, true, false, kTex, Tint::kGouraud,
+     Geometry::kScatter, 0x7843eff7e5f8764d, 0xf7c81b9078d86f6c},
+    {"bilinear_add", kBi, Blend::kAdd, true, true, kTex, Tint::kWhite, Geometry::kScatter,
+     0x555a732bfd83a46d, 0x6dc7ec71f07b012d},
+    {"bilinear_add_nowrite", kBi, Blend::kAdd, true, false, kTex, Tint::kFlat, Geometry::kScatter,
+     0x01f0cd7f692044e6, 0xf7c81b9078d86f6c},
+    {"bilinear_multiply", kBi, Blend::kMultiply, true, true, kTex, Tint::kWhite, Geometry::kScatter,
+     0xa7f103a5f3ca653e, 0x6dc7ec71f07b012d},
+    {"bilinear_multiply_nowrite", kBi, Blend::kMultiply, true, false, kTex, Tint::kGouraud,
+     Geometry::kScatter, 0x40bbbb81ba3df02b, 0xf7c81b9078d86f6c},
+    {"no_z_test", kNear, Blend::kOpaque, false, true, kTex, Tint::kWhite, Geometry::kScatter,
+     0xa3629e00efebcec5, 0xba9fe4dee9235b44},
+    {"no_z_at_all", kBi, Blend::kAdd, false, false, kTex, Tint::kWhite, Geometry::kScatter,
+     0x6623b65b894022cf, 0xf7c81b9078d86f6c},
+    {"nearest_color_key", kNear, Blend::kOpaque, true, true, TextureKind::kColorKey, Tint::kWhite,
+     Geometry::kScatter, 0x64eb8ba55b556c94, 0x1f79b41fd3aeaaab},
+    {"bilinear_color_key", kBi, Blend::kAlpha, true, true, TextureKind::kColorKey, Tint::kFlat,
+     Geometry::kScatter, 0xa282e6a30fc515c5, 0x1f79b41fd3aeaaab},
+    {"nearest_black_decal", kNear, Blend::kAdd, true, false, TextureKind::kBlackDecal,
+     Tint::kGouraud, Geometry::kScatter, 0xcf9fd48f378cd174, 0xf7c81b9078d86f6c},
+    {"bilinear_black_decal", kBi, Blend::kOpaque, true, true, TextureKind::kBlackDecal,
+     Tint::kWhite, Geometry::kScatter, 0x8bf76e113d883d26, 0x1f79b41fd3aeaaab},
+    {"nearest_odd_size", kNear, Blend::kOpaque, true, true, TextureKind::kOddSize, Tint::kFlat,
+     Geometry::kScatter, 0xab0e01a0d9318d75, 0x6dc7ec71f07b012d},
+    {"bilinear_odd_size", kBi, Blend::kAdd, true, true, TextureKind::kOddSize, Tint::kGouraud,
+     Geometry::kScatter, 0xe3a4d3358c2a4b18, 0x693899efdd14abd1},
+    {"untextured_flat", kNear, Blend::kOpaque, true, true, TextureKind::kNone, Tint::kFlat,
+     Geometry::kScatter, 0xd31b3797ae96b541, 0x6dc7ec71f07b012d},
+    {"untextured_gouraud_alpha", kNear, Blend::kAlpha, true, false, TextureKind::kNone,
+     Tint::kGouraud, Geometry::kScatter, 0x921b1ebc25c17d92, 0xf7c81b9078d86f6c},
+    {"untextured_gouraud_add", kBi, Blend::kAdd, true, true, TextureKind::kNone, Tint::kGouraud,
+     Geometry::kScatter, 0x5b8a1a049755c538, 0x693899efdd14abd1},
+    {"untextured_multiply", kNear, Blend::kMultiply, true, true, TextureKind::kNone, Tint::kFlat,
+     Geometry::kScatter, 0x52b7f45490e6f182, 0x6dc7ec71f07b012d},
+    {"clipped_nearest", kNear, Blend::kOpaque, true, true, kTex, Tint::kGouraud, Geometry::kClipped,
+     0xa516412a7a8faa4c, 0xdb409469b0d8bda6},
+    {"clipped_bilinear_alpha", kBi, Blend::kAlpha, true, false, kTex, Tint::kFlat,
+     Geometry::kClipped, 0x2c35738aa0d40dee, 0xf7c81b9078d86f6c},
+    {"room_bilinear", kBi, Blend::kOpaque, true, true, kTex, Tint::kWhite, Geometry::kRoom,
+     0xc81a337f00e38b2a, 0x67f9c7c276aa9a58},
+    {"room_nearest_tinted", kNear, Blend::kOpaque, true, true, kTex, Tint::kGouraud,
+     Geometry::kRoom, 0x4806609e05088f86, 0x67f9c7c276aa9a58},
+    {"room_bilinear_add", kBi, Blend::kAdd, true, false, TextureKind::kOddSize, Tint::kFlat,
+     Geometry::kRoom, 0x5129713c039c4abb, 0xf7c81b9078d86f6c},
+};
+
+std::string Hex(uint64_t v) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "0x%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
+
+// Every span loop the processor runs, on 1, 2, 3 and 8 threads, every call drawn in bands.
+class PictureHash : public testing::TestWithParam<Case> {
+protected:
+    void TearDown() override {
+        raster::SetSimd(simd_);
+        raster::SetThreadCount(threads_);
+        raster::SetBandThreshold(16384);
+    }
+
+private:
+    raster::Simd simd_ = raster::CurrentSimd();
+    int threads_ = raster::ThreadCount();
+};
+
+bool SameExtents(const raster::Extents& a, const raster::Extents& b) {
+    return a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX && a.maxY == b.maxY;
+}
+
+TEST_P(PictureHash, EveryLoopAndThreadCountDrawsTheRecordedPicture) {
+    const Case& c = GetParam();
+    raster::SetBandThreshold(0);
+    raster::SetSimd(raster::Simd::kNone);
+    raster::SetThreadCount(1);
+    const raster::Extents reference = Draw(c).extents;
+    for (raster::Simd simd :
+         {raster::Simd::kNone, raster::Simd::kSse2, raster::Simd::kSse41, raster::Simd::kAvx2}) {
+        if (!raster::SimdSupported(simd)) continue;
+        ASSERT_TRUE(raster::SetSimd(simd));
+        for (int threads : {1, 2, 3, 8}) {
+            raster::SetThreadCount(threads);
+            SCOPED_TRACE(std::string(c.name) + ", instruction set " +
+                         std::to_string(static_cast<int>(simd)) + ", threads " +
+                         std::to_string(threads));
+            const Picture p = Draw(c);
+            EXPECT_EQ(Hex(p.colorHash), Hex(c.colorHash)) << "colour";
+            EXPECT_EQ(Hex(p.depthHash), Hex(c.depthHash)) << "depth";
+            EXPECT_TRUE(SameExtents(p.extents, reference)) << "drawn area";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, PictureHash, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
