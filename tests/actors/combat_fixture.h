@@ -19,6 +19,7 @@
 #include "engine/input.h"
 #include "engine/options.h"
 #include "engine/scene_root.h"
+#include "field/effect_pool.h"
 #include "field/field_scene.h"
 #include "scenes/character_select.h"
 #include "scenes/combo_files.h"
@@ -100,6 +101,8 @@ protected:
 
     void TearDown() override {
         if (!started_) return;
+        for (int slot = 0; slot < kEffectSlotCount; ++slot)
+            ReleaseEffect(slot);
         for (int slot = 0; slot < 4; ++slot)
             ReleaseActor(slot);
         ShutdownGraphics();

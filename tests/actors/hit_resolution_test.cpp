@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "combat_fixture.h"
+#include "field/effect_pool.h"
 
 namespace combattest {
 namespace {
@@ -501,6 +502,74 @@ TEST_F(HitTest, EachReactionRunsItsStateAndEndsInIdle) {
         EXPECT_FLOAT_EQ(enemy.animTime, 1.0f);
         EXPECT_LT(steps, 1000);
     }
+}
+
+}  // namespace
+}  // namespace combattest
+
+namespace combattest {
+namespace {
+
+struct SpawnedEffect {
+    int kind, count;
+    float speed, scale, size;
+    float r, g, b;
+};
+
+std::vector<SpawnedEffect> EffectsOn(IDirect3DRMFrame* parent) {
+    std::vector<SpawnedEffect> found;
+    for (const EffectSlot& slot : g_effects) {
+        if (slot.state == 0 || slot.parentFrame != parent) continue;
+        found.push_back({slot.kind, slot.count, slot.speed, slot.scale, slot.size, slot.color[0],
+                         slot.color[1], slot.color[2]});
+        EXPECT_FLOAT_EQ(slot.offset.y, 1.0f);
+        EXPECT_EQ(slot.owner, 0);
+    }
+    return found;
+}
+
+void ExpectEffects(const std::vector<SpawnedEffect>& actual,
+                   const std::vector<SpawnedEffect>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(actual[i].kind, expected[i].kind);
+        EXPECT_EQ(actual[i].count, expected[i].count);
+        EXPECT_FLOAT_EQ(actual[i].speed, expected[i].speed);
+        EXPECT_FLOAT_EQ(actual[i].scale, expected[i].scale);
+        EXPECT_FLOAT_EQ(actual[i].size, expected[i].size);
+        EXPECT_FLOAT_EQ(actual[i].r, expected[i].r);
+        EXPECT_FLOAT_EQ(actual[i].g, expected[i].g);
+        EXPECT_FLOAT_EQ(actual[i].b, expected[i].b);
+    }
+}
+
+TEST_F(HitTest, AHitSparksOnTheTargetWithTheEffectsOfItsElementReactionAndWeight) {
+    Actor& enemy = g_actors[1];
+    enemy.hp = 1000;
+    ASSERT_EQ(PlayerHits(2.0f, 60, kElemFire, kReactFlinch), 0);
+    ExpectEffects(EffectsOn(enemy.frame), {{3, 3, 0.025f, 3, 5, 0.9f, 0.9f, 1},
+                                           {4, 15, 0.025f, 6, 3, 1, 1, 1},
+                                           {3, 1, 0.01f, 8, 8, 0.9f, 0.9f, 1}});
+    for (int slot = 0; slot < kEffectSlotCount; ++slot)
+        ReleaseEffect(slot);
+    enemy.action = kActIdle;
+    ASSERT_EQ(PlayerHits(2.0f, 10, kElemNone, kReactHeavyHit), 0);
+    ExpectEffects(EffectsOn(enemy.frame),
+                  {{3, 3, 0.025f, 3, 5, 0.9f, 0.9f, 1}, {7, 30, 0.025f, 1, 3, 1, 0.9f, 0.6f}});
+    for (int slot = 0; slot < kEffectSlotCount; ++slot)
+        ReleaseEffect(slot);
+    enemy.action = kActIdle;
+    g_liveRecord.rightSword = 14;
+    ASSERT_EQ(PlayerHits(2.0f, 10, kElemNone, kReactKnockdown), 0);
+    ExpectEffects(EffectsOn(enemy.frame),
+                  {{3, 3, 0.025f, 3, 5, 0.9f, 0.9f, 1}, {4, 15, 0.025f, 4, 3, 1, 0, 0}});
+    for (int slot = 0; slot < kEffectSlotCount; ++slot)
+        ReleaseEffect(slot);
+    enemy.action = kActIdle;
+    g_liveRecord.rightSword = 0;
+    ASSERT_EQ(PlayerHits(2.0f, 10, kElemNone, kReactStagger), 0);
+    ExpectEffects(EffectsOn(enemy.frame), {{3, 3, 0.025f, 3, 5, 0.9f, 0.9f, 1}});
 }
 
 }  // namespace

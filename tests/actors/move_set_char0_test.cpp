@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "combat_fixture.h"
+#include "field/effect_pool.h"
 
 namespace combattest {
 namespace {
@@ -250,6 +251,57 @@ TEST_F(ChainTest, ARequestChainsIntoAnotherChargeButNotIntoItself) {
     }
     EXPECT_EQ(chained, 12);
     EXPECT_FLOAT_EQ(player.animTime, 160) << "handed over at the chain time, not yet advanced";
+}
+
+}  // namespace
+}  // namespace combattest
+
+namespace combattest {
+namespace {
+
+int CountEffects(IDirect3DRMFrame* parent, int kind, int count) {
+    int found = 0;
+    for (const EffectSlot& slot : g_effects)
+        if (slot.state != 0 && slot.parentFrame == parent && slot.kind == kind &&
+            slot.count == count)
+            ++found;
+    return found;
+}
+
+TEST_F(ChainTest, EachRequestWithoutMagicShowsTheCastFlashOnceAtItsStart) {
+    for (int command : {7, 8, 9}) {
+        SCOPED_TRACE(command);
+        for (int slot = 0; slot < kEffectSlotCount; ++slot)
+            ReleaseEffect(slot);
+        Actor& player = g_actors[0];
+        Place(g_actors[1], 0, -10);
+        player.command = command;
+        player.effectLatch = 0;
+        StartSpecialMoveChar0(&player);
+        for (int i = 0; i < 5; ++i)
+            Step(0);
+        EXPECT_EQ(CountEffects(player.frame, 20, 15), 1);
+        EXPECT_EQ(CountEffects(player.frame, 3, 3), 1);
+        EXPECT_EQ(player.effectLatch, 0) << "set back once the window is passed";
+        for (int i = 0; i < 600 && player.action != kActIdle; ++i)
+            Step(0);
+    }
+}
+
+TEST_F(ChainTest, ADownedEnemyLandsWithItsImpactAndGetsUpInItsRing) {
+    Actor& enemy = g_actors[1];
+    ApplyHitReaction(&enemy, 0.06f, kReactKnockdown);
+    int landed = -1;
+    for (int i = 0; i < 400 && enemy.action != kActIdle; ++i) {
+        Step(0);
+        if (landed < 0 && CountEffects(enemy.frame, 8, 10) == 1) landed = i;
+    }
+    EXPECT_GE(landed, 0);
+    // Every step inside 38..38.2 plays the impact: its flash and its dust come in pairs.
+    EXPECT_GE(CountEffects(enemy.frame, 3, 1), 1);
+    EXPECT_EQ(CountEffects(enemy.frame, 3, 1), CountEffects(enemy.frame, 8, 10));
+    EXPECT_EQ(CountEffects(enemy.frame, 22, 36), 1) << "the get-up ring";
+    EXPECT_EQ(enemy.invulnTimer, 90 - 1) << "counted down once in the get-up step";
 }
 
 }  // namespace
