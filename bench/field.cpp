@@ -3,6 +3,8 @@
 // at 640 x 480 and 800 x 600 with bilinear filtering and the light-map layers on.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "actors/actor.h"
@@ -17,6 +19,7 @@
 #include "field/new_game.h"
 #include "field/world_grid.h"
 #include "host/test/test_host.h"
+#include "raster/raster.h"
 
 namespace {
 
@@ -115,4 +118,15 @@ BENCHMARK(BM_FieldRender)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// --threads=N draws with N raster threads (default 1: the one-core figures).
+int main(int argc, char** argv) {
+    int threads = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--threads=", 10) == 0) threads = std::atoi(argv[i] + 10);
+    }
+    raster::SetThreadCount(threads);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,6 @@
 #include "field/collision_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -100,8 +101,24 @@ bool PushOutOfWall(D3DVECTOR* pos, const D3DVECTOR& prevPos, float radius, float
     return true;
 }
 
+namespace {
+
+// Far outside a triangle's x-z bounds the barycentric test cannot pass; the margin is well above
+// its rounding at room sizes. The floor search asks every floor of the room for every actor and
+// the camera each step, and most are far away.
+bool OutsideBoundsXZ(const D3DVECTOR* v, float x, float z) {
+    constexpr float kMargin = 0.01f;
+    return x < std::min({v[0].x, v[1].x, v[2].x}) - kMargin ||
+           x > std::max({v[0].x, v[1].x, v[2].x}) + kMargin ||
+           z < std::min({v[0].z, v[1].z, v[2].z}) - kMargin ||
+           z > std::max({v[0].z, v[1].z, v[2].z}) + kMargin;
+}
+
+}  // namespace
+
 bool FloorHeightAt(const CollisionTriangle& floor, float x, float z, float* height) {
     const D3DVECTOR* v = floor.vertices;
+    if (OutsideBoundsXZ(v, x, z)) return false;
     if (!IsPointInTriangleXZ(v[0].x, v[0].z, v[1].x, v[1].z, v[2].x, v[2].z, x, z)) return false;
     const D3DVECTOR& n = floor.normal;
     *height = v[0].y + (n.x * (v[0].x - x) + n.z * (v[0].z - z)) / n.y;
