@@ -91,7 +91,8 @@ TEST(RingMenu, OpensWithCWhileIdleAndGrowsBeforeTheCameraWithTheHeldSwordInFront
     EXPECT_EQ(nearest, 1);
     EXPECT_NEAR(PositionIn(g_ringIconFrames[1], g_cameraFrame).x, 0.0f, 1e-4f)
         << "the selected entry straight before the camera";
-    // From the first step of input on, the first slot's star stands over its sword, the second's over sword 0.
+    // From the first step of input on, the first slot's star stands over its sword, the second's
+    // over sword 0.
     game.RunSteps(1);
     EXPECT_NEAR(PositionIn(g_ringStarRFrame, g_ringIconFrames[1]).z, 0.75f, 1e-3f);
     EXPECT_NEAR(PositionIn(g_ringStarLFrame, g_ringIconFrames[0]).z, 0.75f, 1e-3f);
