@@ -6,7 +6,7 @@
 #include "scenes/character_select.h"
 #include "scenes/text_font.h"
 
-const char g_swordDescriptions[22][kRingTextBytes] = {
+const char* const g_swordDescriptions[22] = {
     "クレストソ－ド\n斬:22 突:17 属性:聖\nＬ：ブルーインパクト\nＲ：イデュアルソング",
     "リレ－トソ－ド\n斬:19 突:18 属性:無\nＬ：スラッシュビート\nＲ：ゴーストフィート",
     "トライレイピア\n斬:15 突:22 属性:無\nＬ：サウンドスピード\nＲ：ハートスルー",
@@ -31,7 +31,7 @@ const char g_swordDescriptions[22][kRingTextBytes] = {
     "アレイスター\n斬:50 突:50 属性:雷\nＬ：ライトインペイル\nＲ：ヘルジャジメント",
 };
 
-const char g_bookDescriptions[11][kRingTextBytes] = {
+const char* const g_bookDescriptions[11] = {
     "奥義の書\nLv1:デッドフロート\nLv2:ハルドトルネード\nLv3:コウプデグレイス",
     "ファイア\nLv1:ファイアセイバー\nLv2:カルマ\nLv3:サモンファイア",
     "サンダー\nLv1:ライトセイバー\nLv2:ヘブンスジャッジ\nLv3:サモンライト",
@@ -45,7 +45,7 @@ const char g_bookDescriptions[11][kRingTextBytes] = {
     "聖皇の書\nLv1:ホワイトスラム\nLv2:ヘブンズショット\nLv3:リボルトエッジ",
 };
 
-const char g_magicDescriptionsChar0[11][kRingTextBytes] = {
+const char* const g_magicDescriptionsChar0[11] = {
     "二刀流\nLv1:ダブルショック\nLv2:クロスショック\nLv3:ラストトルネード",
     "ファイア\nLv1:ファイア\nLv2:ファイアストレス\nLv3:カルマ",
     "サンダー\nLv1:サンダー\nLv2:サンダーラム\nLv3:ヘブンスジャッジ",
@@ -59,7 +59,7 @@ const char g_magicDescriptionsChar0[11][kRingTextBytes] = {
     "",
 };
 
-const char g_itemDescriptions[13][kRingTextBytes] = {
+const char* const g_itemDescriptions[13] = {
     "記憶の魔石\n非消耗品\nセルヴァーナに伝わる秘石\n所持品の記録ができる",
     "グリーンハーブ\n消耗品\n緑色のハーブ\nHPが1/4程度回復する",
     "レッドハーブ\n消耗品\n赤色のハーブ\nHPが1/2程度回復する",
@@ -75,15 +75,15 @@ const char g_itemDescriptions[13][kRingTextBytes] = {
     "BRENNA DIARY\n消耗品\n『この本は最強の武器を･･･\n　最強の武器欲しい？』",
 };
 
-const char g_ringCaptions[3][kRingTextBytes] = {"SWORD RING", "SKILL RING", "ITEM RING"};
+const char* const g_ringCaptions[3] = {"SWORD RING", "SKILL RING", "ITEM RING"};
 
-const char g_ringKeyHelp[kRingTextBytes] =
+const char* const g_ringKeyHelp =
     "左右:選択アイテムの変更　上下:リングの変更　Z,X:決定　C:リングを閉じる";
 
 namespace {
 
 template <int N>
-const char* EntryOf(const char (&table)[N][kRingTextBytes], int index) {
+const char* EntryOf(const char* const (&table)[N], int index) {
     return index >= 0 && index < N ? table[index] : nullptr;
 }
 

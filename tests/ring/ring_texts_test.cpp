@@ -122,6 +122,21 @@ TEST_F(RingTextTest, TheCaptionNamesTheRingAboveTheBoxAndTheKeyHelpStandsBelowIt
                  "左右:選択アイテムの変更　上下:リングの変更　Z,X:決定　C:リングを閉じる");
 }
 
+TEST(RingTexts, EveryTextFitsItsHundredByteSlot) {
+    const struct {
+        const char* const* texts;
+        int count;
+    } tables[] = {
+        {g_swordDescriptions, 22}, {g_bookDescriptions, 11}, {g_magicDescriptionsChar0, 11},
+        {g_itemDescriptions, 13},  {g_ringCaptions, 3},      {&g_ringKeyHelp, 1}};
+    for (const auto& table : tables) {
+        for (int i = 0; i < table.count; ++i)
+            EXPECT_LT(std::strlen(table.texts[i]), static_cast<size_t>(kRingTextBytes)) << i;
+    }
+    for (int magic = 6; magic <= 10; ++magic)
+        EXPECT_STREQ(g_magicDescriptionsChar0[magic], "");
+}
+
 TEST(RingTexts, TheSwordNamesAreWrittenWithTheirOwnHyphen) {
     for (int sword : {0, 1, 6}) {
         const std::string text = g_swordDescriptions[sword];
