@@ -4,6 +4,7 @@
 #include <string>
 
 #include "actors/actor.h"
+#include "actors/sword_table.h"
 #include "encoding/cp932.h"
 #include "engine/overlay_sprites.h"
 #include "engine/resource_lists.h"
@@ -15,6 +16,7 @@
 #include "field/ring_menu.h"
 #include "field/room_pickups.h"
 #include "scenes/character_select.h"
+#include "scenes/save_files.h"
 #include "win32/win32.h"
 
 namespace {
@@ -138,15 +140,22 @@ TEST_F(FieldObjectsTest, EachCharacterHasItsStatsNamedFramesAndHitFrames) {
         EXPECT_EQ(g_playerLeftFootFrame != nullptr, c.twoHands);
         EXPECT_EQ(g_defaultSwordMesh0 != nullptr, c.character == 0);
 
+        // Character 0's hit frames stand at the blade tips of the swords its record holds.
+        const D3DVECTOR offset1 =
+            c.character == 0 ? D3DVECTOR{0, 0, -g_swordTable[g_liveRecord.leftSword].bladeLength}
+                             : c.offset1;
+        const D3DVECTOR offset0 =
+            c.character == 0 ? D3DVECTOR{0, 0, -g_swordTable[g_liveRecord.rightSword].bladeLength}
+                             : c.offset1;
         ASSERT_NE(player.hitFrames[1], nullptr);
         EXPECT_EQ(ParentOf(player.hitFrames[1]), g_playerWeaponFrame0);
-        ExpectAt(PositionIn(player.hitFrames[1], g_playerWeaponFrame0), c.offset1.x, c.offset1.y,
-                 c.offset1.z);
+        ExpectAt(PositionIn(player.hitFrames[1], g_playerWeaponFrame0), offset1.x, offset1.y,
+                 offset1.z);
         EXPECT_EQ(player.hitFrames[0] != nullptr, c.hasHitFrame0);
         if (c.hasHitFrame0) {
             EXPECT_EQ(ParentOf(player.hitFrames[0]), g_playerWeaponFrame1);
-            ExpectAt(PositionIn(player.hitFrames[0], g_playerWeaponFrame1), c.offset1.x,
-                     c.offset1.y, c.offset1.z);
+            ExpectAt(PositionIn(player.hitFrames[0], g_playerWeaponFrame1), offset0.x, offset0.y,
+                     offset0.z);
         }
         EXPECT_EQ(player.hitFrames[2], nullptr);
     }
