@@ -22,3 +22,5 @@ extern CharacterRecord g_liveRecord;
 
 // Reads the four character records and the live record of the chosen character.
 void ReadSaveFiles();
+// Puts the live record into its character's record and writes the save files.
+void WriteSaveFiles();
