@@ -1,7 +1,6 @@
 #include "engine/winmain.h"
 
 #include <cstdlib>
-#include <ctime>
 
 #include "actors/enemy_ai.h"
 #include "engine/graphics_device.h"
@@ -16,6 +15,7 @@
 #include "scenes/practice_menu.h"
 #include "scenes/save_files.h"
 #include "scenes/text_font.h"
+#include "win32/crt_time.h"
 
 HWND g_mainWindow = nullptr;
 HINSTANCE g_instance = nullptr;
@@ -168,7 +168,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     UpdateWindow(window);
     ShowCursor(FALSE);
     InitJoystick();
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(static_cast<unsigned>(_time64(nullptr)));
 
     if (!StartEngine()) return 0;
     return RunMainLoop();

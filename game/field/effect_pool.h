@@ -33,7 +33,42 @@ struct EffectSlot {
     int32_t state;  // 0 free, 1 spawned, ..., 100 finished
 };
 
+enum EffectKind : int {
+    kEffectBlobShadow = 1,
+    kEffectHandTrail = 2,
+    kEffectFlash = 3,
+    kEffectBurst = 4,
+    kEffectBurstUp = 5,
+    kEffectBurstForward = 6,
+    kEffectBurstBack = 7,
+    kEffectRise = 8,
+    kEffectWhirlwind = 9,
+    kEffectChargeAura = 10,
+    kEffectShot = 11,
+    kEffectSwordTrail = 12,
+    kEffectLightning = 13,
+    kEffectLightningMoving = 14,
+    kEffectSparkCloud = 15,
+    kEffectArcShot = 16,
+    kEffectBomb = 17,
+    kEffectMeteor = 18,
+    kEffectIceCrystals = 19,
+    kEffectGather = 20,
+    kEffectRingShot = 21,
+    kEffectDustRing = 22,
+    kEffectBlast = 23,
+    kEffectLightningStun = 24,
+    kEffectIceCrystal = 25,
+};
+
+// A slot's running states besides the kinds' own.
+constexpr int kEffectFree = 0;
+constexpr int kEffectSpawned = 1;
+constexpr int kEffectFinished = 100;
+
 constexpr int kEffectSlotCount = 100;
+// Slots 0-6 belong to the stage effects and outlive their owners.
+constexpr int kStageEffectSlots = 7;
 extern EffectSlot g_effects[kEffectSlotCount];
 
 // Spawns the persistent stage effects into slots 0-6; with the game objects.
@@ -45,8 +80,9 @@ IDirect3DRMFrame* ParticleFrame(int effectSlot, int particleIndex);
 // The material of particle `particleIndex` of effect slot `effectSlot`, or null.
 IDirect3DMaterial2* ParticleMaterial(int effectSlot, int particleIndex);
 
-// Starts an effect of `kind` built by `shape`; dropped when no slot is free or `parentFrame` is
-// null.
+// Starts an effect of `kind` built by `shape`; dropped when no slot is free, `parentFrame` is
+// null, `shape` is no shape or `count` is below 1. An owner that is not active only gets one of
+// the stage slots.
 void SpawnEffect(int kind, int shape, int owner, IDirect3DRMFrame* parentFrame, int count,
                  float speed, float scale, float size, float x, float y, float z, float r, float g,
                  float b, int texture, float damage, int element);

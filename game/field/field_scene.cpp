@@ -122,6 +122,9 @@ constexpr SubStateHandler kSubStateHandlers[] = {
 }  // namespace
 
 bool RunFieldScene() {
+    // After the common shutdown (Escape whose quit message could not be posted) nothing is left
+    // to step or draw.
+    if (!g_sceneFrame) return true;
     if (static_cast<double>(timeGetTime()) < g_nextTickTime) g_nextTickTime = timeGetTime();
     g_tickLag = std::fabs(static_cast<double>(timeGetTime()) - g_nextTickTime);
     if (g_tickLag < kFieldStepMs) return true;

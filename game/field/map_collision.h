@@ -2,14 +2,16 @@
 // Collision with the room: the floor and wall faces of the map's collision layers, the per-step
 // collision of an actor (walls, ground, gravity, the room clamp of enemies) and the push-apart of
 // overlapping actors. The camera uses the same face sets and tests with its own constants.
+// The geometric tests themselves (IsPointInTriangle3D, IsPointInTriangleXZ, SubtractVectors,
+// CrossVectors and the wall and floor rules) are in field/collision_geometry.h.
 #include "actors/actor.h"
 #include "d3drm/d3drm.h"
+#include "field/collision_geometry.h"
 
-// One triangle of a collision layer, with the geometry the tests read taken once at build time.
-struct CollisionFace {
+// One triangle of a collision layer: its vertices and normal (as the mesh reports it) are taken
+// once at build time, so that no face is enumerated during play.
+struct CollisionFace : CollisionTriangle {
     IDirect3DRMFace* face;  // the set's reference to the mesh face
-    D3DVECTOR vertices[3];
-    D3DVECTOR normal;  // as the mesh reports it (unit length)
 };
 
 struct FaceSet {
@@ -43,10 +45,3 @@ bool PushOutOfWalls(D3DVECTOR* pos, const D3DVECTOR& prevPos, float radius, floa
                     const FaceSet* set);
 // The highest floor under (x, z) at most `tolerance` above y; false (height untouched) if none.
 bool FindFloorHeight(float x, float y, float z, float tolerance, const FaceSet* set, float* height);
-
-bool IsPointInTriangle3D(const D3DVECTOR& p, const D3DVECTOR& v0, const D3DVECTOR& v1,
-                         const D3DVECTOR& v2, const D3DVECTOR& referenceNormal);
-bool IsPointInTriangleXZ(float x0, float z0, float x1, float z1, float x2, float z2, float px,
-                         float pz);
-void SubtractVectors(D3DVECTOR* out, const D3DVECTOR* a, const D3DVECTOR* b);
-void CrossVectors(D3DVECTOR* out, const D3DVECTOR* a, const D3DVECTOR* b);

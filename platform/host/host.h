@@ -46,6 +46,8 @@ public:
     // Milliseconds since an arbitrary start, wrapping at 2^32.
     virtual uint32_t Milliseconds() = 0;
     virtual void Sleep(uint32_t ms) = 0;
+    // The calendar time: seconds since 1970-01-01 00:00 UTC.
+    virtual int64_t CalendarSeconds() = 0;
 
     // The one window. Presenting shows a 16-bit RGB565 picture (pitch in bytes).
     virtual bool OpenWindow(const std::string& titleUtf8, int width, int height) = 0;

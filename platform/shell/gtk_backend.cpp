@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <thread>
@@ -87,6 +88,7 @@ public:
             std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
     }
     void Sleep(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    int64_t CalendarSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
     bool OpenWindow(const std::string&, int, int) override { return false; }
     void SetWindowVisible(bool) override {}
     void CloseWindow() override {}

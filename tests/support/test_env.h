@@ -19,7 +19,7 @@ public:
     ScratchDir& operator=(const ScratchDir&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
-    // Writes a file below the folder, creating its folders.
+    // Writes a file below the folder, creating its folders; a link there is replaced by the file.
     void Write(const std::string& relative, const std::string& content) const;
     std::string Read(const std::string& relative) const;
 

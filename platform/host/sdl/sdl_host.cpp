@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 
 #include "host/sdl/sdl_keys.h"
@@ -50,6 +51,7 @@ public:
 
     uint32_t Milliseconds() override { return static_cast<uint32_t>(SDL_GetTicks64() - start_); }
     void Sleep(uint32_t ms) override { SDL_Delay(ms); }
+    int64_t CalendarSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
 
     bool OpenWindow(const std::string& titleUtf8, int width, int height) override {
         if (window_) return true;

@@ -35,7 +35,13 @@ void TestHost::RunDueActions() {
     }
 }
 
+uint32_t TestHost::Milliseconds() {
+    if (busyWaitReads > 0 && ++readsSinceSleep_ > busyWaitReads) Sleep(1);
+    return now_;
+}
+
 void TestHost::Sleep(uint32_t ms) {
+    readsSinceSleep_ = 0;
     for (size_t i = 0; i < sleepActions_.size();) {
         if (sleepActions_[i](*this)) {
             ++i;

@@ -29,11 +29,17 @@ public:
 
     // Clock.
     void SetTime(uint32_t ms) { now_ = ms; }
+    uint32_t Now() const { return now_; }
     void Advance(uint32_t ms);
     // Runs `action` once the clock reaches `time` (checked whenever the clock moves).
     void At(uint32_t time, std::function<void(TestHost&)> action);
     // Runs `action` on every Sleep, before the clock moves; return false to stop being called.
     void EverySleep(std::function<bool(TestHost&)> action);
+    // When nonzero, this many clock reads in a row without a Sleep make the next read a 1 ms
+    // Sleep: a loop that waits for the clock without sleeping then sees time pass.
+    int busyWaitReads = 0;
+    // The calendar time the C runtime sees; fixed (0) unless the test sets it.
+    void SetCalendarSeconds(int64_t seconds) { calendarSeconds_ = seconds; }
 
     // Input.
     void PressKey(uint8_t vk);   // key-down event
@@ -72,8 +78,9 @@ public:
     std::vector<int16_t> RenderAudio(size_t frames);
 
     // Host interface.
-    uint32_t Milliseconds() override { return now_; }
+    uint32_t Milliseconds() override;
     void Sleep(uint32_t ms) override;
+    int64_t CalendarSeconds() override { return calendarSeconds_; }
     bool OpenWindow(const std::string& titleUtf8, int width, int height) override;
     void SetWindowVisible(bool visible) override { windowVisible_ = visible; }
     void CloseWindow() override;
@@ -94,6 +101,8 @@ private:
     void RunDueActions();
 
     uint32_t now_ = 0;
+    int readsSinceSleep_ = 0;
+    int64_t calendarSeconds_ = 0;
     std::multimap<uint32_t, std::function<void(TestHost&)>> timed_;
     std::vector<std::function<bool(TestHost&)>> sleepActions_;
     std::deque<Event> events_;

@@ -10,13 +10,15 @@
 #include <tuple>
 #include <vector>
 
+#include "field/collision_geometry.h"
 #include "models/geometry.h"
 
 namespace models {
 namespace {
 
 constexpr float kRadius = 0.4f;  // the player
-constexpr float kStepUp = 1.0f;  // floors at most this far above the feet
+// Higher than any floor of a room, so that the search finds the highest floor at a point.
+constexpr float kAboveEveryFloor = 1000.0f;
 constexpr float kSpacing = 0.25f;
 constexpr float kOnFloor = 0.01f;     // how far a placement may lie off its floor
 constexpr float kPickupHover = 0.5f;  // magic and some items float this high
@@ -25,38 +27,24 @@ constexpr int kSamples = static_cast<int>(2 * kReach / kSpacing) + 1;
 constexpr float kBin = 1.0f;
 constexpr int kBins = static_cast<int>(2 * kReach / kBin) + 1;
 
-struct Tri {
-    Vector3 v[3];
-    Vector3 n;  // as stored in the mesh
-};
-
 std::string Format(const char* format, double a = 0, double b = 0, double c = 0) {
     char text[200];
     std::snprintf(text, sizeof text, format, a, b, c);
     return text;
 }
 
-bool InTriangleXZ(const Tri& t, float px, float pz) {
-    const Vector3 &a = t.v[0], &b = t.v[1], &c = t.v[2];
-    float d = (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);
-    if (std::fabs(d) < 1e-9f) return false;
-    float u = ((px - a.x) * (c.z - a.z) - (c.x - a.x) * (pz - a.z)) / d;
-    float v = ((b.x - a.x) * (pz - a.z) - (px - a.x) * (b.z - a.z)) / d;
-    const float e = 1e-4f;
-    return u >= -e && v >= -e && u + v <= 1 + e;
+D3DVECTOR ToD3D(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromD3D(D3DVECTOR v) {
+    return {v.x, v.y, v.z};
 }
 
-// The game's point-in-triangle test against a reference normal (edges count as inside).
-bool InTriangle3D(const Tri& t, Vector3 p, Vector3 r) {
-    const Vector3 &a = t.v[0], &b = t.v[1], &c = t.v[2];
-    return Dot(Cross(b - a, p - b), r) >= 0 && Dot(Cross(c - b, p - c), r) >= 0 &&
-           Dot(Cross(a - c, p - a), r) >= 0;
-}
-
-float PlaneHeight(const Tri& t, float px, float pz) {
-    const Vector3& v0 = t.v[0];
-    Vector3 n = t.n;
-    return v0.y + (n.x * (v0.x - px) + n.z * (v0.z - pz)) / n.y;
+// The game's face: the triangle (0, i, i + 1) of a polygon, with the normal its mesh reports
+// (computed as the mesh loader does).
+CollisionTriangle TriangleOf(Vector3 a, Vector3 b, Vector3 c) {
+    Vector3 n = Normalise(Cross(b - a, c - a));
+    return {{ToD3D(a), ToD3D(b), ToD3D(c)}, ToD3D(n)};
 }
 
 class Walker {
@@ -65,19 +53,19 @@ public:
         Load(mesh);
         floorBins_.resize(kBins * kBins);
         wallBins_.resize(kBins * kBins);
-        for (size_t i = 0; i < floors_.size(); ++i)
-            Bin(floors_[i], 0, floorBins_, i);
-        for (size_t i = 0; i < walls_.size(); ++i)
-            Bin(walls_[i], kRadius + 0.1f, wallBins_, i);
+        for (const CollisionTriangle& t : floors_)
+            Bin(t, 0, floorBins_);
+        for (const CollisionTriangle& t : walls_)
+            Bin(t, kRadius + 0.1f, wallBins_);
         sampleFloors_.resize(kSamples * kSamples);
         pushedCache_.resize(kSamples * kSamples);
         for (int i = 0; i < kSamples; ++i)
             for (int k = 0; k < kSamples; ++k) {
                 auto& list = sampleFloors_[static_cast<size_t>(i * kSamples + k)];
                 float x = Coord(i), z = Coord(k);
-                for (size_t index : floorBins_[static_cast<size_t>(BinOf(x) * kBins + BinOf(z))])
-                    if (InTriangleXZ(floors_[index], x, z))
-                        list.push_back(PlaneHeight(floors_[index], x, z));
+                float h = 0;
+                for (const CollisionTriangle& t : BinAt(floorBins_, x, z))
+                    if (FloorHeightAt(t, x, z, &h)) list.push_back(t);
             }
     }
 
@@ -139,6 +127,8 @@ private:
         bool Seen(int sample) const { return first[static_cast<size_t>(sample)] != kUnseen; }
     };
 
+    // The loaded mesh's faces: every polygon as the triangles (0, i, i + 1), each with the normal
+    // the game reads, in file order.
     void Load(const xfile::Mesh& mesh) {
         for (size_t f = 0; f < mesh.faces.size(); ++f) {
             const auto& face = mesh.faces[f];
@@ -146,31 +136,37 @@ private:
                 loadProblem_ = "a face with fewer than three vertices";
                 return;
             }
-            Tri t;
-            for (int j = 0; j < 3; ++j) {
-                if (face[static_cast<size_t>(j)] >= mesh.vertices.size()) {
+            for (uint32_t index : face)
+                if (index >= mesh.vertices.size()) {
                     loadProblem_ = "a face vertex out of range";
                     return;
                 }
-                t.v[j] = mesh.vertices[face[static_cast<size_t>(j)]];
-            }
-            Vector3 geometric = Normalise(Cross(t.v[1] - t.v[0], t.v[2] - t.v[0]));
-            t.n = geometric;
+            const Vector3 a = mesh.vertices[face[0]], b = mesh.vertices[face[1]],
+                          c = mesh.vertices[face[2]];
+            Vector3 geometric = Normalise(Cross(b - a, c - a));
+            Vector3 stored = geometric;
             if (f < mesh.normalFaces.size() && !mesh.normalFaces[f].empty() &&
                 mesh.normalFaces[f][0] < mesh.normals.size())
-                t.n = Normalise(mesh.normals[mesh.normalFaces[f][0]]);
-            if (Dot(t.n, geometric) < 0.99f) {
+                stored = Normalise(mesh.normals[mesh.normalFaces[f][0]]);
+            if (Dot(stored, geometric) < 0.99f) {
                 loadProblem_ = Format("face %.0f: its normal does not match its winding",
                                       static_cast<double>(f));
                 return;
             }
-            if (t.n.y > 0.5f)
-                floors_.push_back(t);
-            else if (t.n.y >= -0.5f)
-                walls_.push_back(t);
-            else {
-                loadProblem_ = Format("face %.0f points down", static_cast<double>(f));
-                return;
+            for (size_t i = 1; i + 1 < face.size(); ++i) {
+                CollisionTriangle t =
+                    TriangleOf(a, mesh.vertices[face[i]], mesh.vertices[face[i + 1]]);
+                switch (ClassifyFace(t.normal)) {
+                    case kFaceFloor:
+                        floors_.push_back(t);
+                        break;
+                    case kFaceWall:
+                        walls_.push_back(t);
+                        break;
+                    case kFaceIgnored:
+                        loadProblem_ = Format("face %.0f points down", static_cast<double>(f));
+                        return;
+                }
             }
         }
     }
@@ -179,53 +175,54 @@ private:
         return std::clamp(static_cast<int>(std::floor((v + kReach) / kBin)), 0, kBins - 1);
     }
 
-    void Bin(const Tri& t, float margin, std::vector<std::vector<size_t>>& bins, size_t index) {
-        float x0 = std::min({t.v[0].x, t.v[1].x, t.v[2].x}) - margin;
-        float x1 = std::max({t.v[0].x, t.v[1].x, t.v[2].x}) + margin;
-        float z0 = std::min({t.v[0].z, t.v[1].z, t.v[2].z}) - margin;
-        float z1 = std::max({t.v[0].z, t.v[1].z, t.v[2].z}) + margin;
+    using Bins = std::vector<std::vector<CollisionTriangle>>;
+
+    // Every face is kept in the bins its x-z extent (widened by `margin`) touches, in file order,
+    // so that a bin holds every face that can act at a point inside it.
+    static void Bin(const CollisionTriangle& t, float margin, Bins& bins) {
+        const D3DVECTOR* v = t.vertices;
+        float x0 = std::min({v[0].x, v[1].x, v[2].x}) - margin;
+        float x1 = std::max({v[0].x, v[1].x, v[2].x}) + margin;
+        float z0 = std::min({v[0].z, v[1].z, v[2].z}) - margin;
+        float z1 = std::max({v[0].z, v[1].z, v[2].z}) + margin;
         if (x1 < -kReach || x0 > kReach || z1 < -kReach || z0 > kReach) return;
         for (int i = BinOf(x0); i <= BinOf(x1); ++i)
             for (int k = BinOf(z0); k <= BinOf(z1); ++k)
-                bins[static_cast<size_t>(i * kBins + k)].push_back(index);
+                bins[static_cast<size_t>(i * kBins + k)].push_back(t);
+    }
+
+    static const std::vector<CollisionTriangle>& BinAt(const Bins& bins, float x, float z) {
+        return bins[static_cast<size_t>(BinOf(x) * kBins + BinOf(z))];
+    }
+
+    static std::optional<float> HighestFloor(const std::vector<CollisionTriangle>& floors, float x,
+                                             float z, float h) {
+        float g = 0;
+        if (!FindFloorInList(x, h, z, kActorGroundTolerance, floors.data(),
+                             static_cast<int>(floors.size()), &g))
+            return std::nullopt;
+        return g;
     }
 
     static float Coord(int i) { return -kReach + kSpacing * static_cast<float>(i); }
 
     // The height an actor at height h comes to stand at over (x, z); none: it keeps h.
     std::optional<float> Ground(float x, float z, float h) const {
-        std::optional<float> best;
-        for (size_t index : floorBins_[static_cast<size_t>(BinOf(x) * kBins + BinOf(z))]) {
-            const Tri& t = floors_[index];
-            if (!InTriangleXZ(t, x, z)) continue;
-            float g = PlaneHeight(t, x, z);
-            if (g > h + kStepUp) continue;
-            if (!best || g > *best) best = g;
-        }
-        return best;
+        return HighestFloor(BinAt(floorBins_, x, z), x, z, h);
     }
 
+    // Whether a wall pushes an actor of radius r standing still at (x, h, z).
     bool Pushed(float x, float z, float h, float r) const {
-        for (size_t index : wallBins_[static_cast<size_t>(BinOf(x) * kBins + BinOf(z))]) {
-            const Tri& t = walls_[index];
-            Vector3 hn{t.n.x, 0, t.n.z};
-            float hl = Length(hn);
-            if (hl <= 0) continue;
-            Vector3 p{x, h, z};
-            float d = Dot(hn, p - t.v[0]);
-            if (std::fabs(d) / hl >= r) continue;
-            Vector3 f = p - hn * (d / (hl * hl));
-            if (InTriangle3D(t, {f.x, h + r, f.z}, hn)) return true;
-        }
-        return false;
+        const std::vector<CollisionTriangle>& walls = BinAt(wallBins_, x, z);
+        const D3DVECTOR still = {x, h, z};
+        D3DVECTOR p = still;
+        return PushOutOfWallList(&p, still, r, r, walls.data(), static_cast<int>(walls.size()));
     }
 
     // As Ground, at a grid point.
     std::optional<float> SampleGround(int i, int k, float h) const {
-        std::optional<float> best;
-        for (float g : sampleFloors_[static_cast<size_t>(i * kSamples + k)])
-            if (g <= h + kStepUp && (!best || g > *best)) best = g;
-        return best;
+        return HighestFloor(sampleFloors_[static_cast<size_t>(i * kSamples + k)], Coord(i),
+                            Coord(k), h);
     }
 
     bool SamplePushed(int i, int k, float h) {
@@ -309,7 +306,8 @@ private:
     std::string CheckFloorCover() const {
         for (float x = -kRoomHalf + 0.1f; x < kRoomHalf; x += 0.5f)
             for (float z = -kRoomHalf + 0.1f; z < kRoomHalf; z += 0.5f)
-                if (!Ground(x, z, 1e6f)) return Format("no floor at (%.1f, %.1f)", x, z);
+                if (!Ground(x, z, kAboveEveryFloor))
+                    return Format("no floor at (%.1f, %.1f)", x, z);
         return "";
     }
 
@@ -339,13 +337,15 @@ private:
             for (int n = 0; n < kSamples * kSamples; ++n)
                 if (f.Seen(n)) walkable[static_cast<size_t>(n)] = true;
         }
-        for (const Tri& t : walls_) {
-            Vector3 hn = Normalise({t.n.x, 0, t.n.z});
+        for (const CollisionTriangle& t : walls_) {
+            Vector3 hn = Normalise({t.normal.x, 0, t.normal.z});
+            const Vector3 v[3] = {FromD3D(t.vertices[0]), FromD3D(t.vertices[1]),
+                                  FromD3D(t.vertices[2])};
             // The middle of the wall's lowest edge.
-            Vector3 lo = t.v[0];
-            for (const Vector3& v : t.v)
-                if (v.y < lo.y) lo = v;
-            Vector3 mid = (t.v[0] + t.v[1] + t.v[2]) * (1.0f / 3.0f);
+            Vector3 lo = v[0];
+            for (const Vector3& corner : v)
+                if (corner.y < lo.y) lo = corner;
+            Vector3 mid = (v[0] + v[1] + v[2]) * (1.0f / 3.0f);
             Vector3 front = mid + hn * (kRadius + 0.3f);
             if (Outside(front.x) || Outside(front.z))
                 return Format("a wall at (%.1f, %.1f) faces out of the room", mid.x, mid.z);
@@ -364,10 +364,11 @@ private:
     }
 
     const RoomDesign& room_;
-    std::vector<Tri> floors_, walls_;
-    std::vector<std::vector<size_t>> floorBins_, wallBins_;
+    std::vector<CollisionTriangle> floors_, walls_;
+    Bins floorBins_, wallBins_;
     std::string loadProblem_;
-    std::vector<std::vector<float>> sampleFloors_;
+    // Per grid point the floors over it.
+    std::vector<std::vector<CollisionTriangle>> sampleFloors_;
     std::vector<std::vector<std::pair<int, bool>>> pushedCache_;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
-// The walk check of a room's actor collision layer, with the game's own rules: faces are floors
-// when their normal's y is above 0.5 and walls when it lies within -0.5..0.5; an actor stands on
-// the highest floor at most 1.0 above its feet (keeping its height where there is none), and a
-// wall pushes it away when its sphere (radius 0.4, centre 0.4 above the feet) comes nearer than
-// the radius within the wall's triangle.
+// The walk check of a room's actor collision layer, with the game's own collision code
+// (field/collision_geometry.h): faces are floors when their normal's y is above 0.5 and walls
+// when it lies within -0.5..0.5; an actor stands on the highest floor at most 1.0 above its feet
+// (keeping its height where there is none), and a wall pushes it away when its sphere (radius
+// 0.4, centre 0.4 above the feet) comes nearer than the radius within the wall's triangle.
 //
 // Over a grid of points 0.25 apart the check floods from every start point and every open
 // passage and requires that
