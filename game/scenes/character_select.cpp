@@ -124,6 +124,13 @@ void FinishCharacterSelect() {
     g_nextTickTime = timeGetTime();
 }
 
+void ResetSelectScene() {
+    g_selectFrameTime = 0;
+    g_selectStep = 0;
+    g_selectPhase = 0;
+    g_previousCharacter = 0;
+}
+
 bool RunSelectScene() {
     return RunPictureFrame(g_selectFrameTime, kPicturePace, g_selectSteps,
                            static_cast<int>(std::size(g_selectSteps)), g_selectStep);

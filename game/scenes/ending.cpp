@@ -103,6 +103,13 @@ constexpr PictureStep g_endingSteps[] = {LoadEndingPictures, UpdateEndingShow};
 
 }  // namespace
 
+void ResetEndingScene() {
+    g_endingFrameTime = 0;
+    g_endingStep = 0;
+    g_endingPhase = 0;
+    g_endingCounter = 0;
+}
+
 bool RunEndingScene() {
     return RunPictureFrame(g_endingFrameTime, kEndingPace, g_endingSteps,
                            static_cast<int>(std::size(g_endingSteps)), g_endingStep);

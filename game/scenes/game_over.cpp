@@ -56,6 +56,12 @@ constexpr PictureStep g_gameOverSteps[] = {LoadGameOverPictures, UpdateGameOver}
 
 }  // namespace
 
+void ResetGameOverScene() {
+    g_gameOverFrameTime = 0;
+    g_gameOverStep = 0;
+    g_gameOverPhase = 0;
+}
+
 bool RunGameOverScene() {
     return RunPictureFrame(g_gameOverFrameTime, kPicturePace, g_gameOverSteps,
                            static_cast<int>(std::size(g_gameOverSteps)), g_gameOverStep);

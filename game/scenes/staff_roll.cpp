@@ -192,6 +192,12 @@ bool UpdateStaffRoll() {
     return true;
 }
 
+void ResetStaffRollScene() {
+    g_staffRollFrameTime = 0;
+    g_staffRollStep = 0;
+    g_staffRollPhase = 0;
+}
+
 bool RunStaffRollScene() {
     return RunPictureFrame(g_staffRollFrameTime, kPicturePace, g_staffRollSteps,
                            static_cast<int>(std::size(g_staffRollSteps)), g_staffRollStep);

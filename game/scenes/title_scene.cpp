@@ -258,6 +258,13 @@ bool FinishTitleScene() {
     return true;
 }
 
+void ResetTitleScene() {
+    g_titleFrameTime = 0;
+    g_titleStep = 0;
+    g_logoPhase = g_logoCounter = 0;
+    g_menuPhase = g_menuCursor = 0;
+}
+
 bool RunTitleScene() {
     return RunPictureFrame(g_titleFrameTime, kPicturePace, g_titleSteps,
                            static_cast<int>(std::size(g_titleSteps)), g_titleStep);
