@@ -266,7 +266,7 @@ TEST(PictureScenes, AClearedStoryRunsTheEndingTheStaffRollAndTheResults) {
     char time[32];
     std::snprintf(time, sizeof time, "%4u'%4u'%4u", g_clearTimeMs / 3600000,
                   g_clearTimeMs / 60000 % 60, g_clearTimeMs / 1000 % 60);
-    char enemies[8], gained[8], total[8];
+    char enemies[16], gained[16], total[16];
     std::snprintf(enemies, sizeof enemies, "%4d", 321);
     std::snprintf(gained, sizeof gained, "%4d", expected);
     std::snprintf(total, sizeof total, "%4d", 4000 + expected);
