@@ -184,3 +184,37 @@ TEST_F(PictureSlotsTest, TheFrameRunsItsStepPresentsAndPostsTheQuitMessageOnAFai
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PictureSlotsTest, FramesWaitForTheirPaceOnTheClockAlsoAcrossItsWrap) {
+    constexpr PictureStep kSteps[] = {CountingStep};
+    host_->busyWaitReads = 1000;  // the wait polls the clock without sleeping
+    struct Case {
+        const char* what;
+        double pace;
+        uint32_t last;     // the scene's last frame
+        uint32_t clock;    // when the frame is called
+        uint32_t frameAt;  // when its step runs
+    };
+    const Case cases[] = {
+        {"long after the last frame: at once", kPicturePace, 0, 5000, 5000},
+        {"right after it: 17 ms on", kPicturePace, 5000, 5000, 5017},
+        {"16 ms after it", kPicturePace, 5000, 5016, 5017},
+        {"the ending's pace: 34 ms on", kEndingPace, 5000, 5001, 5034},
+        {"across the clock's wrap", kPicturePace, 0xFFFFFFF8u, 0xFFFFFFFAu, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host_->SetTime(c.clock);
+        uint32_t last = c.last;
+        int step = 0;
+        g_stepCalls = 0;
+        EXPECT_TRUE(RunPictureFrame(last, c.pace, kSteps, 1, step));
+        EXPECT_EQ(g_stepCalls, 1);
+        EXPECT_EQ(last, c.frameAt);
+        EXPECT_EQ(host_->Now(), c.frameAt);
+    }
+}
+
+}  // namespace
