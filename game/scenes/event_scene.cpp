@@ -2,7 +2,6 @@
 // where the event's script would end (the opening to the character select in room 1, the closing
 // event to the ending pictures, the epilogue to the staff roll, a room's event back to its room
 // at the next story stage).
-// Tests can make it fail by name through the fault registry.
 #include "scenes/event_scene.h"
 
 #include "engine/music.h"
@@ -11,7 +10,6 @@
 #include "engine/winmain.h"
 #include "field/field_scene.h"
 #include "field/world_grid.h"
-#include "host/faults.h"
 #include "win32/win32.h"
 
 IDirect3DRMFrame2* g_cutFrame = nullptr;

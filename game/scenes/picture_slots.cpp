@@ -14,17 +14,12 @@ PictureSlot g_pictureSlots[kPictureSlotCount] = {};
 
 namespace {
 
-bool HasSize(IDirectDrawSurface* surface, int width, int height) {
-    DDSURFACEDESC desc{};
-    desc.dwSize = sizeof(desc);
-    if (!surface || FAILED(surface->GetSurfaceDesc(&desc))) return false;
-    return desc.dwWidth == static_cast<DWORD>(width) && desc.dwHeight == static_cast<DWORD>(height);
-}
-
 // Only whole 320 x 240 pictures are taken: every copy and effect addresses 76,800 pixels.
 bool LoadPicture(const char* name, IDirectDrawSurface** surface) {
-    if (!LoadBitmapSurface(name, surface, TRUE, FALSE)) return false;
-    if (HasSize(*surface, kPictureWidth, kPictureHeight)) return true;
+    if (LoadBitmapSurface(name, surface, TRUE, FALSE) &&
+        SurfaceHasSize(*surface, kPictureWidth, kPictureHeight)) {
+        return true;
+    }
     ReleaseObject(*surface);
     return false;
 }
@@ -43,6 +38,13 @@ void BackUpPixels(PictureSlot& slot) {
 }
 
 }  // namespace
+
+bool SurfaceHasSize(IDirectDrawSurface* surface, int width, int height) {
+    DDSURFACEDESC desc{};
+    desc.dwSize = sizeof(desc);
+    if (!surface || FAILED(surface->GetSurfaceDesc(&desc))) return false;
+    return desc.dwWidth == static_cast<DWORD>(width) && desc.dwHeight == static_cast<DWORD>(height);
+}
 
 void ShowPictureLoadFailure() {
     MessageBoxA(nullptr, "Failed to ReadBmp", "", MB_TOPMOST);

@@ -54,6 +54,8 @@ void ResetStaffRollScene();
 // started again in the same process (as the tests do); what a slot still holds is released.
 void ResetPictureScenes();
 
+// True when the surface exists and is `width` x `height` pixels.
+bool SurfaceHasSize(IDirectDrawSurface* surface, int width, int height);
 // The box of a picture that cannot be loaded.
 void ShowPictureLoadFailure();
 // Copies `height` rows of `width` pixels between a locked surface (rows `pitch` bytes apart) and

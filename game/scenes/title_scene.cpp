@@ -52,17 +52,10 @@ int g_menuCursor = 0;  // 0 story, 1 practice
 constexpr PictureStep g_titleSteps[] = {LoadTitlePictures, UpdateTitleLogos, UpdateTitleMenu,
                                         FinishTitleScene};
 
-bool HasSize(IDirectDrawSurface* surface, int width, int height) {
-    DDSURFACEDESC desc{};
-    desc.dwSize = sizeof(desc);
-    if (!surface || FAILED(surface->GetSurfaceDesc(&desc))) return false;
-    return desc.dwWidth == static_cast<DWORD>(width) && desc.dwHeight == static_cast<DWORD>(height);
-}
-
 // The menu words, colour-keyed; a picture of another size than 96 x 42 fails like a missing one.
 bool LoadWords(PictureSlot& slot) {
     if (LoadBitmapSurface(g_titlePictures[kWordsSlot], &slot.surface, TRUE, FALSE) &&
-        HasSize(slot.surface, kWordsWidth, kWordsHeight)) {
+        SurfaceHasSize(slot.surface, kWordsWidth, kWordsHeight)) {
         slot.loaded = 1;
         return true;
     }
