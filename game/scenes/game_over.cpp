@@ -36,6 +36,7 @@ bool UpdateGameOver() {
     }
     if (g_gameOverPhase == 1 && (g_actors[0].input & kButtons)) {
         g_gameOverPhase = 2;
+        // Piece 9, not the music of the death, which plays on until the title stops all music.
         StopMusic(kMusicBoss3);
     }
     if (g_gameOverPhase == 2) {

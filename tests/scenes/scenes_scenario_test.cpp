@@ -14,6 +14,7 @@
 #include "engine/options.h"
 #include "engine/winmain.h"
 #include "field/field_scene.h"
+#include "field/player_movement.h"
 #include "field/world_grid.h"
 #include "gdi/gdi.h"
 #include "gdi/surface_dc.h"
@@ -301,6 +302,37 @@ TEST(PictureScenes, AClearedStoryRunsTheEndingTheStaffRollAndTheResults) {
     game.Press(VK_UP);
     ASSERT_TRUE(game.RunUntil([] { return g_playerCharacter == 2; }, kLimitMs, "character 2"));
     game.Release(VK_UP);
+    EXPECT_EQ(game.Quit(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PictureScenes, ProgressSavedInOneRunIsReadBackAfterARestart) {
+    std::vector<std::string> saved;
+    {
+        GameDriver game(SmallScreen());
+        StartStory(game);
+        g_liveRecord.items[1] = 7;  // as the save stone saves
+        g_liveRecord.totalClearPoints = 3000;
+        WriteSaveFiles();
+        for (const char* path : g_saveFilePaths)
+            saved.push_back(game.DataFolder().Read(path));
+        EXPECT_EQ(game.Quit(), 0);
+    }
+    GameDriver game(
+        {.screen = 0, .beforeStart = [&](const testenv::ScratchDir& data, host::TestHost&) {
+             for (int n = 0; n < kRecordCount; ++n)
+                 data.Write(g_saveFilePaths[n], saved[static_cast<size_t>(n)]);
+         }});
+    EXPECT_EQ(g_liveRecord.totalClearPoints, 0) << "nothing is read before a new game";
+    StartStory(game);
+    EXPECT_EQ(g_liveRecord.items[1], 7);
+    EXPECT_EQ(g_liveRecord.totalClearPoints, 3000);
+    game.Press(VK_F3);
+    ASSERT_TRUE(game.RunUntil([] { return g_firstPersonView == 1; }, 1000, "the F3 unlock"));
+    EXPECT_TRUE(game.Host().Boxes().empty());
     EXPECT_EQ(game.Quit(), 0);
 }
 
