@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int kSpriteBanner = 13;
-constexpr int kPickupMagic = 2;
 
 void TakeOut(IDirect3DRMFrame* frame, IDirect3DRMFrame* parent) {
     if (frame && parent) parent->DeleteChild(frame);

@@ -15,8 +15,13 @@ constexpr int kRoomCount = 82;
 extern RoomRecord g_roomRecords[kRoomCount];
 
 // Two floors of 12 rows by 9 columns; cell = floor * 108 + row * 9 + column; 100 = no room.
+constexpr int kGridColumns = 9;
+constexpr int kFloorCells = 108;
 constexpr int kCellCount = 216;
 constexpr int kNoRoom = 100;
+constexpr int kMaxVisits = 5;
+// Above this height an exit leads to the upper floor.
+constexpr float kUpperFloorHeight = 7.0f;
 extern const uint8_t g_worldGrid[kCellCount];
 extern int g_currentCell;
 extern int g_previousCell;
@@ -24,7 +29,27 @@ extern int g_previousCell;
 // The room number of `cell`, or kNoRoom for a cell outside the grid.
 int RoomOfCell(int cell);
 
+// What an exit test finds at a position of the room in `cell`.
+constexpr int kNoEdgeCrossed = -1;
+constexpr int kClosedEdge = -2;
+// The cell the player at (x, y, z) leaves for over the room's edge in `grid`: kNoEdgeCrossed
+// inside the room; kClosedEdge when the cell lies outside the grid, past the end of its row or
+// holds no room.
+int FindExitCell(const uint8_t* grid, int cell, float x, float y, float z);
+
+// Once per tick after the collision: holds the player at closed and locked exits, or starts the
+// fade-out towards the neighbouring cell.
 void CheckRoomExit();
+// Holds the player inside the room at an exit that is locked for the story or the character.
+void ClampAtLockedExits();
+// The entry sequence of the room in g_currentCell, run when the fade-out has ended.
 void EnterRoom();
-void ClearRoomActors();
+// Walks the player on through the passage it left by, over the old room's floors.
+void WalkPlayerThroughExit();
 void PlacePlayerAtEntrance();
+// Switches the music when the room belongs to another area than the one left.
+void SelectAreaMusic();
+void ClearRoomActors();
+// Starts the door or warp cut-scene of the passage the player came through; false when one
+// started.
+bool StartEntryDoorScene();

@@ -14,6 +14,7 @@
 
 IDirect3DRMFrame2* g_cutFrame = nullptr;
 IDirect3DRMAnimationSet* g_cutAnimSet = nullptr;
+int g_cutIndex = 0;
 
 namespace {
 

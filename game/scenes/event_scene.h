@@ -4,6 +4,8 @@
 
 extern IDirect3DRMFrame2* g_cutFrame;
 extern IDirect3DRMAnimationSet* g_cutAnimSet;
+// The number of the running story event, or of the running door or warp cut-scene.
+extern int g_cutIndex;
 
 // Once per field step: starts the story event a room's stage calls for.
 void CheckFieldEventTrigger();

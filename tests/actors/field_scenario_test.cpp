@@ -32,6 +32,9 @@ bool InPlay() {
 void SpawnInFront(const char* model, float distance) {
     Actor& enemy = g_actors[1];
     const Actor& player = g_actors[0];
+    // The enemies the room spawned make way: the scenario fights this one alone.
+    for (int slot = 1; slot <= 3; ++slot)
+        ReleaseActor(slot);
     enemy = {};
     IDirect3DRMFrame2* frame = nullptr;
     ASSERT_EQ(g_d3drm->CreateFrame(g_actorParentFrame, &frame), D3DRM_OK);

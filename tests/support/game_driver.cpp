@@ -74,6 +74,8 @@ void ResetGameGlobals() {
     g_selectedCombo = 0;
     g_practiceMode = 0;
     g_freeBattle = 0;
+    for (int slot = 0; slot < 4; ++slot)
+        g_enemyAiTick[slot] = g_enemyAiWasHit[slot] = g_enemyAiAction[slot] = 0;
     g_firstPersonView = 0;
     g_liveRecord = CharacterRecord{};
     for (CharacterRecord& record : g_characterRecords)
