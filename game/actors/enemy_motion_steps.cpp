@@ -1,0 +1,94 @@
+#include "actors/enemy_motion_steps.h"
+
+#include "actors/action_states.h"
+#include "actors/hit_resolution.h"
+#include "actors/move_set_char0.h"
+#include "d3drm/d3drm.h"
+#include "field/effect_pool.h"
+
+namespace enemymotion {
+
+namespace {
+
+constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
+
+}  // namespace
+
+void ShowPose(Actor* enemy) {
+    if (enemy->animSet) enemy->animSet->SetTime(enemy->animTime);
+}
+
+void Lunge(Actor* enemy, float distance) {
+    if (enemy->frame) enemy->frame->SetPosition(enemy->frame, 0, 0, -distance);
+}
+
+void TurnToPlayer(Actor* enemy) {
+    const Actor& player = g_actors[0];
+    if (!player.frame || !enemy->frame) return;
+    D3DVECTOR rel{};
+    player.frame->GetPosition(enemy->frame, &rel);
+    enemy->frame->SetRotation(enemy->frame, 0, 1, 0, -2 * rel.x * kDegreesToRadians);
+}
+
+float Power(const Actor& enemy, float factor) {
+    return static_cast<float>(enemy.attack) * factor;
+}
+
+void HitOnce(Actor* enemy, const BodyHit& hit) {
+    if (enemy->hitLatch == 0 &&
+        ApplyAttackHit(enemy->hitFrames[hit.frame], enemy->slot, hit.reach,
+                       Power(*enemy, hit.factor), hit.knockSpeed, kElemNone, hit.reaction) == 0)
+        enemy->hitLatch = 1;
+}
+
+void HitIn(Actor* enemy, std::initializer_list<BodyHit> hits) {
+    for (const BodyHit& hit : hits) {
+        if (!In(enemy->animTime, hit.window)) continue;
+        HitOnce(enemy, hit);
+        return;
+    }
+    enemy->hitLatch = 0;
+}
+
+int OnceIn(Actor* enemy, std::initializer_list<Window> windows) {
+    int index = 0;
+    for (const Window& window : windows) {
+        if (In(enemy->animTime, window)) {
+            if (enemy->effectLatch != 0) return -1;
+            enemy->effectLatch = 1;
+            return index;
+        }
+        ++index;
+    }
+    enemy->effectLatch = 0;
+    return -1;
+}
+
+bool EndAt(Actor* enemy, float end) {
+    if (enemy->animTime < end) return false;
+    ReturnToIdle(enemy);
+    return true;
+}
+
+void Spawn(const Actor& enemy, int kind, int shape, int count, float speed, float scale, float size,
+           float x, float y, float z, Colour colour, int texture, float damage, int element) {
+    SpawnEffect(kind, shape, enemy.slot, enemy.frame, count, speed, scale, size, x, y, z, colour.r,
+                colour.g, colour.b, texture, damage, element);
+}
+
+void SpawnFlashA(const Actor& enemy, int count, float scale, Colour colour) {
+    Spawn(enemy, kEffectGather, 2, count, 0.03f, scale, 6, 0, 1, 0, colour, 18);
+}
+
+void SpawnIceSpike(const Actor& e, float x, float z, float scale) {
+    Spawn(e, kEffectIceCrystals, 8, 20, 0.07f, scale, 2, x, 0, z, {0.8f, 0.8f, 1}, 17,
+          static_cast<float>(e.attack), kElemIce);
+    Spawn(e, kEffectBurstUp, 3, 30, 0.025f, 6, 4.5f, x, 0.2f, z, kIceWhite, 21);
+    Spawn(e, kEffectFlash, 1, 1, 0.005f, 6, 6, x, 0.2f, z, kIceWhite, 10);
+}
+
+void SpawnGather(const Actor& enemy) {
+    SpawnCastFlash(enemy, 15);
+}
+
+}  // namespace enemymotion
