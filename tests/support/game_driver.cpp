@@ -17,6 +17,8 @@
 #include "engine/winmain.h"
 #include "field/field_scene.h"
 #include "field/player_movement.h"
+#include "scenes/door_scene.h"
+#include "scenes/event_scene.h"
 #include "scenes/picture_slots.h"
 #include "scenes/save_files.h"
 #include "scenes/title_scene.h"
@@ -86,6 +88,8 @@ void ResetGameGlobals() {
     g_fpsMax = 0;
     g_fpsMin = 100;
     ResetPictureScenes();
+    ResetEventScene();
+    ResetDoorScene();
 }
 
 GameDriver::GameDriver(GameOptions options) : baton_(std::make_unique<Baton>()) {
