@@ -23,6 +23,7 @@
 #include "scenes/title_scene.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
+#include "support/story_start.h"
 #include "win32/win32.h"
 #include "xfile/xfile.h"
 
@@ -67,7 +68,7 @@ void EnterAs(int character) {
 
 // Starts the game, enters with `character` and runs until the fade-in has ended.
 void StartPlaying(GameDriver& game, int character) {
-    ASSERT_TRUE(game.RunUntil([] { return g_sceneIndex == kSceneField; }, 2000, "the field"));
+    ASSERT_TRUE(testenv::PlayIntoField(game));
     EnterAs(character);
     ASSERT_TRUE(game.RunUntil([] { return g_gameSubState == kSubPlay; }, 3000,
                               "the end of "
@@ -272,7 +273,7 @@ TEST(FieldPlay, ThePlayerStepsUpARiseFallsFromTheLedgeAndStopsAtTheWall) {
 
 TEST(FieldPlay, TheFadeInGivesThePlayerOneStepOfInputAtItsMidpoint) {
     GameDriver game(Small());
-    ASSERT_TRUE(game.RunUntil([] { return g_sceneIndex == kSceneField; }, 2000, "the field"));
+    ASSERT_TRUE(testenv::PlayIntoField(game));
     game.RunUntil([] { return g_gameSubState == kSubPlay; }, 3000, "the first fade-in");
     EnterAs(0);
     game.Press(VK_UP);
