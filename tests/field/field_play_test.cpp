@@ -7,6 +7,7 @@
 #include <string>
 
 #include "actors/actor.h"
+#include "actors/enemy_spawning.h"
 #include "engine/scene_functions.h"
 #include "engine/scene_root.h"
 #include "engine/winmain.h"
@@ -249,7 +250,9 @@ TEST(FieldPlay, ThePlayerStepsUpARiseFallsFromTheLedgeAndStopsAtTheWall) {
     };
     GameDriver game(options);
     StartPlaying(game, 0);
-    g_firstPersonView = 1;  // up walks straight ahead
+    for (int slot = 1; slot <= 3; ++slot)
+        ReleaseActor(slot);  // room 1's own enemies stay out of the way
+    g_firstPersonView = 1;   // up walks straight ahead
     const Actor& player = g_actors[0];
     game.Press(VK_UP);
     ASSERT_TRUE(game.RunUntil([&] { return player.pos.z > -3.9f; }, 5000, "the rise"));

@@ -254,13 +254,15 @@ TEST(PictureScenes, AClearedStoryRunsTheEndingTheStaffRollAndTheResults) {
     ASSERT_TRUE(RunFrames(game, 200));
     game.Release('C');
 
-    ASSERT_TRUE(RunToScene(game, kSceneStaffRoll, "the staff roll"));
+    ASSERT_TRUE(RunToScene(game, kSceneEvent, "the epilogue"));
     // The load, then the phases: reveal 51, 126 and 8 x 150 with the cross-fades every second
     // frame, the wipe 149, the reveal 51, the wipe 149, the reveal 51, 106, 126 and the last
     // wipe 119, each phase's last call running the next phase's first.
     EXPECT_EQ(game.Host().PresentCount() - endingFrames,
               1 + 51 + 125 + 8 * 149 + 148 + 50 + 148 + 50 + 105 + 125 + 118);
     EXPECT_GE(game.Now() - endingStart, 2112u * 34) << "the show's frames are 34 ms apart";
+    ASSERT_TRUE(game.RunUntil([] { return g_sceneIndex == kSceneStaffRoll; }, 200000,
+                              "the staff roll after the epilogue"));
     ASSERT_TRUE(game.RunUntil([] { return g_staffRollStep == 1; }, kLimitMs, "the results"));
     const uint32_t run = clearTime + (game.Now() - endingStart);
     EXPECT_NEAR(g_clearTimeMs, run, 40);

@@ -89,7 +89,8 @@ TEST_F(RoomExits, EveryRegionIsReachedThroughItsPassagesAtTheEntrance) {
         const int visitsBefore = g_roomRecords[route.from].visits;
         Walk(route);
         EXPECT_EQ(RoomOfCell(g_currentCell), route.to);
-        EXPECT_EQ(g_previousCell, CellOf(route.from));
+        // A story room's first entry plays its event, which leaves the field from the room itself.
+        EXPECT_EQ(g_previousCell, CellOf(route.cutScene == kUnchecked ? route.to : route.from));
         EXPECT_EQ(g_roomRecords[route.from].visits, visitsBefore + 1);
         const D3DVECTOR& p = g_actors[0].pos;
         EXPECT_NEAR(p.x, route.arrival.x, 0.3f);
