@@ -18,14 +18,11 @@
 #include "scenes/character_select.h"
 #include "scenes/save_files.h"
 #include "support/game_driver.h"
+#include "support/story_start.h"
 
 namespace {
 
 using testenv::GameDriver;
-
-bool InPlay() {
-    return g_sceneIndex == kSceneField && g_gameSubState == kSubPlay && g_actors[0].active;
-}
 
 // Loads enemy kind `model` into slot 1 in front of the player as the room's spawn loads it: its
 // animated model under the actors' parent, hit-source frames below it and a radar marker.
@@ -82,7 +79,7 @@ class FieldScenarioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game_ = std::make_unique<GameDriver>();
-        ASSERT_TRUE(game_->RunUntil(InPlay, 120000, "the field in play"));
+        ASSERT_TRUE(testenv::PlayIntoField(*game_));
         ASSERT_EQ(g_playerCharacter, kCharTwinSwords);
         game_->RunSteps(30);
     }

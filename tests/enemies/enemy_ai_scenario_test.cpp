@@ -15,15 +15,12 @@
 #include "engine/winmain.h"
 #include "field/field_scene.h"
 #include "support/game_driver.h"
+#include "support/story_start.h"
 
 namespace {
 
 using testenv::GameDriver;
 using testenv::GameOptions;
-
-bool InPlay() {
-    return g_sceneIndex == kSceneField && g_gameSubState == kSubPlay && g_actors[0].active;
-}
 
 float GroundDistance(const Actor& a, const Actor& b) {
     return std::hypot(a.pos.x - b.pos.x, a.pos.z - b.pos.z);
@@ -46,7 +43,7 @@ class EnemyAiScenario : public ::testing::Test {
 protected:
     void Start() {
         game_ = std::make_unique<GameDriver>(GameOptions{.difficulty = 1, .calendarSeconds = 1234});
-        ASSERT_TRUE(game_->RunUntil(InPlay, 120000, "the field in play"));
+        ASSERT_TRUE(testenv::PlayIntoField(*game_));
     }
     void TearDown() override {
         if (game_ && !game_->Ended()) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "actors/actor.h"
+#include "actors/enemy_spawning.h"
 #include "engine/scene_functions.h"
 #include "engine/scene_root.h"
 #include "engine/winmain.h"
@@ -23,6 +24,7 @@
 #include "scenes/title_scene.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
+#include "support/story_start.h"
 #include "win32/win32.h"
 #include "xfile/xfile.h"
 
@@ -67,7 +69,7 @@ void EnterAs(int character) {
 
 // Starts the game, enters with `character` and runs until the fade-in has ended.
 void StartPlaying(GameDriver& game, int character) {
-    ASSERT_TRUE(game.RunUntil([] { return g_sceneIndex == kSceneField; }, 2000, "the field"));
+    ASSERT_TRUE(testenv::PlayIntoField(game));
     EnterAs(character);
     ASSERT_TRUE(game.RunUntil([] { return g_gameSubState == kSubPlay; }, 3000,
                               "the end of "
@@ -248,7 +250,9 @@ TEST(FieldPlay, ThePlayerStepsUpARiseFallsFromTheLedgeAndStopsAtTheWall) {
     };
     GameDriver game(options);
     StartPlaying(game, 0);
-    g_firstPersonView = 1;  // up walks straight ahead
+    for (int slot = 1; slot <= 3; ++slot)
+        ReleaseActor(slot);  // room 1's own enemies stay out of the way
+    g_firstPersonView = 1;   // up walks straight ahead
     const Actor& player = g_actors[0];
     game.Press(VK_UP);
     ASSERT_TRUE(game.RunUntil([&] { return player.pos.z > -3.9f; }, 5000, "the rise"));
@@ -272,7 +276,7 @@ TEST(FieldPlay, ThePlayerStepsUpARiseFallsFromTheLedgeAndStopsAtTheWall) {
 
 TEST(FieldPlay, TheFadeInGivesThePlayerOneStepOfInputAtItsMidpoint) {
     GameDriver game(Small());
-    ASSERT_TRUE(game.RunUntil([] { return g_sceneIndex == kSceneField; }, 2000, "the field"));
+    ASSERT_TRUE(testenv::PlayIntoField(game));
     game.RunUntil([] { return g_gameSubState == kSubPlay; }, 3000, "the first fade-in");
     EnterAs(0);
     game.Press(VK_UP);

@@ -10,6 +10,7 @@
 #include "field/item_use.h"
 #include "scenes/character_select.h"
 #include "scenes/save_files.h"
+#include "support/story_start.h"
 #include "world_play.h"
 
 namespace {
@@ -21,7 +22,7 @@ class Pickups : public ::testing::Test {
 protected:
     void SetUp() override {
         game_ = std::make_unique<GameDriver>();
-        ASSERT_TRUE(game_->RunUntil(InPlay, 20000, "the field in play"));
+        ASSERT_TRUE(testenv::PlayIntoField(*game_));
         // Room 26 places no pickups and the player stands still at its centre.
         StandAt(CellOf(26), {0, 0, 0}, {0, 0, 1});
     }

@@ -13,6 +13,7 @@
 #include "engine/resource_lists.h"
 #include "scenes/character_select.h"
 #include "scenes/event_scene.h"
+#include "support/story_start.h"
 #include "world_play.h"
 
 namespace {
@@ -74,7 +75,7 @@ protected:
     void SetUp() override { Start({}); }
     void Start(GameOptions options) {
         game_ = std::make_unique<GameDriver>(options);
-        ASSERT_TRUE(game_->RunUntil(InPlay, 20000, "the field in play"));
+        ASSERT_TRUE(testenv::PlayIntoField(*game_));
         BeatGuardians(5);
     }
     void Walk(const Route& route) { WalkRoute(*game_, route); }
@@ -88,7 +89,8 @@ TEST_F(RoomExits, EveryRegionIsReachedThroughItsPassagesAtTheEntrance) {
         const int visitsBefore = g_roomRecords[route.from].visits;
         Walk(route);
         EXPECT_EQ(RoomOfCell(g_currentCell), route.to);
-        EXPECT_EQ(g_previousCell, CellOf(route.from));
+        // A story room's first entry plays its event, which leaves the field from the room itself.
+        EXPECT_EQ(g_previousCell, CellOf(route.cutScene == kUnchecked ? route.to : route.from));
         EXPECT_EQ(g_roomRecords[route.from].visits, visitsBefore + 1);
         const D3DVECTOR& p = g_actors[0].pos;
         EXPECT_NEAR(p.x, route.arrival.x, 0.3f);
@@ -208,7 +210,7 @@ TEST(RoomMusic, AnotherAreaChangesTheMusicAndTheSameAreaKeepsIt) {
     GameOptions options;
     options.sound = 1;
     GameDriver game(options);
-    ASSERT_TRUE(game.RunUntil(InPlay, 20000, "the field in play"));
+    ASSERT_TRUE(testenv::PlayIntoField(game));
     BeatGuardians(5);
     EXPECT_EQ(MusicAfterAWhile(game), g_musicSegments[kMusicMemory]);
     WalkRoute(game, kRoutes[1]);  // 6 to 15: both in the first area
@@ -261,7 +263,7 @@ TEST(ClosedEdges, ACraftedGridClosesEdgesOutsideItsRowsAndCellsWithoutARoom) {
 
 TEST(ClosedEdges, ThePlayerIsHeldAtAnEdgeIntoNothingAndNoRecordIsWritten) {
     GameDriver game;
-    ASSERT_TRUE(game.RunUntil(InPlay, 20000, "the field in play"));
+    ASSERT_TRUE(testenv::PlayIntoField(game));
     struct Case {
         int room;
         D3DVECTOR at;

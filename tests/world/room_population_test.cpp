@@ -13,6 +13,7 @@
 #include "scenes/character_select.h"
 #include "scenes/practice_menu.h"
 #include "scenes/save_files.h"
+#include "support/story_start.h"
 #include "world_play.h"
 
 namespace {
@@ -112,7 +113,7 @@ TEST(RoomPopulation, ThePracticeRoomAlwaysSpawnsThePracticeEnemy) {
 // Every enemy of every room, visit count and difficulty stands on a floor of its room's map.
 TEST(RoomPopulation, EverySpawnStandsOnItsRoomsFloor) {
     GameDriver game;
-    ASSERT_TRUE(game.RunUntil(InPlay, 20000, "the field in play"));
+    ASSERT_TRUE(testenv::PlayIntoField(game));
     for (int room = 1; room <= 79; ++room) {
         ASSERT_TRUE(LoadMap(room - 1));
         for (int visits = 0; visits <= 5; ++visits) {
@@ -161,7 +162,7 @@ const PickupCase kPickupCases[] = {
 
 TEST(RoomPopulation, PickupsByRoomCharacterDifficultyAndDefeats) {
     GameDriver game;
-    ASSERT_TRUE(game.RunUntil(InPlay, 20000, "the field in play"));
+    ASSERT_TRUE(testenv::PlayIntoField(game));
     for (const PickupCase& c : kPickupCases) {
         SCOPED_TRACE(c.what);
         StandAt(CellOf(c.room), {0, 0, -13}, {0, 0, 1});
@@ -186,7 +187,7 @@ TEST(RoomPopulation, PickupsByRoomCharacterDifficultyAndDefeats) {
 
 TEST(RoomPopulation, RoomSeventyFourRewardsTheThreeDiariesAtDifficultyTwo) {
     GameDriver game;
-    ASSERT_TRUE(game.RunUntil(InPlay, 20000, "the field in play"));
+    ASSERT_TRUE(testenv::PlayIntoField(game));
     StandAt(CellOf(74), {0, 0, -13}, {0, 0, 1});
     g_difficulty = 2;
     g_characterRecords[2].swordOwned[0] = 1;
@@ -210,7 +211,7 @@ TEST(RoomPopulation, RoomSeventyFourRewardsTheThreeDiariesAtDifficultyTwo) {
 
 TEST(RoomPopulation, ACollectedPickupIsNotPlacedAgainAndTheEnemiesFaceThePlayer) {
     GameDriver game;
-    ASSERT_TRUE(game.RunUntil(InPlay, 20000, "the field in play"));
+    ASSERT_TRUE(testenv::PlayIntoField(game));
     StandAt(CellOf(2), {0, 0, -13}, {0, 0, 1});
     PopulateRoom();
     EXPECT_EQ(g_pickupKind[0], kPickupItem);

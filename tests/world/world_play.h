@@ -94,9 +94,10 @@ inline bool WalkUntilFadeOut(testenv::GameDriver& game, int steps = 200) {
     return left;
 }
 
-// Runs the fade-out, the room's entry and the fade-in until play goes on.
+// Runs the fade-out, the room's entry and the fade-in until play goes on; the first entry of a
+// story room plays its event first, and a passage its door or warp cut-scene.
 inline bool ArriveInNextRoom(testenv::GameDriver& game) {
-    return game.RunUntil(InPlay, 10000, "play in the next room");
+    return game.RunUntil(InPlay, 90000, "play in the next room");
 }
 
 // The guardian rooms left behind: the first `beaten` of them count as left once.

@@ -1,5 +1,6 @@
 // The model files under obj/: rooms and their layers, radar compass and markers, ring stars,
-// swords, magic, items, the playable characters and the enemies; and the textures they name.
+// swords, magic, items, the playable characters and the enemies, the cut-scenes; and the
+// textures they name.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -49,7 +50,7 @@ void WriteModels(const Tree& tree) {
 
 void ExpectModels(Expectations& e) {
     for (const char* folder : {"obj", "obj/map", "obj/map/06", "obj/chr", "obj/etc", "obj/sword",
-                               "obj/skill", "obj/item", "obj/tex"})
+                               "obj/skill", "obj/item", "obj/tex", "obj/event", "obj/event/06"})
         e.Folder(folder);
     for (const models::TexturePicture& t : models::AllTextures())
         e.File(t.path, TextureCheck());

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "models/actors.h"
+#include "models/cut_scenes.h"
 #include "models/props.h"
 #include "models/rooms.h"
 #include "models/world.h"
@@ -42,6 +43,8 @@ std::vector<ModelFile> AllModelFiles() {
         files.push_back({spec.path, kModelActor, [&spec] { return BuildActorFile(spec); }});
     for (const ActorSpec& spec : Enemies())
         files.push_back({spec.path, kModelActor, [&spec] { return BuildActorFile(spec); }});
+    for (const CutSceneSpec& spec : CutScenes())
+        files.push_back({spec.path, kModelCutScene, [&spec] { return BuildCutScene(spec); }});
     return files;
 }
 

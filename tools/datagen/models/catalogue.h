@@ -8,7 +8,7 @@
 
 namespace models {
 
-enum ModelKind { kModelMap, kModelMesh, kModelActor };
+enum ModelKind { kModelMap, kModelMesh, kModelActor, kModelCutScene };
 
 struct ModelFile {
     std::string path;  // relative to the data folder, without extension

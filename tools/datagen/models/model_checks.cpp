@@ -5,6 +5,7 @@
 #include <set>
 
 #include "models/actors.h"
+#include "models/cut_scenes.h"
 #include "models/rooms.h"
 #include "models/walk_check.h"
 #include "models/world.h"
@@ -80,6 +81,7 @@ const RoomDesign* FindRoom(const std::string& path, std::string& suffix) {
 
 std::string CheckModel(const std::string& path, const xfile::File& file) {
     if (const ActorSpec* spec = FindActor(path)) return CheckActor(*spec, file);
+    if (const CutSceneSpec* spec = FindCutScene(path)) return CheckCutScene(*spec, file);
     if (file.meshes.size() != 1) return "not one mesh";
     std::string problem = CheckMeshFaces(file.meshes[0]);
     if (!problem.empty()) return problem;

@@ -3,7 +3,8 @@
 // an animation set has the named frames and meshes the game looks up, keys from the rest time 1
 // to the end of the last range the game plays and a key within each of those ranges; the actor
 // collision layer of a room passes the walk check, the camera layer has floor all over and sound
-// faces, the radar miniature stays at its scale, and every overlay face has a texture.
+// faces, the radar miniature stays at its scale, every overlay face has a texture, and a
+// cut-scene has its camera frame with keys over the time range its script plays.
 #include <string>
 #include <string_view>
 
