@@ -20,7 +20,12 @@ function(tollan_warnings target)
     endif()
 endfunction()
 
-# The game's, the patcher's and their tests' narrow literals are code page 932 bytes.
+# The game's, the patcher's and their tests' narrow literals are code page 932 bytes. Clang has
+# no such option: the fuzz build (clang) keeps them UTF-8, which changes only the bytes of the
+# messages, never what the loaders accept.
 function(tollan_cp932 target)
+    if(TOLLAN_FUZZ)
+        return()
+    endif()
     target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=CP932)
 endfunction()

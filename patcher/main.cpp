@@ -1,7 +1,7 @@
 // The patcher's entry on Linux: open the display and run the update as Windows would.
 #include <cstdio>
 
-#include "shell/gtk_backend.h"
+#include "host/gtk/gtk_host.h"
 #include "winmain.h"
 
 int main() {

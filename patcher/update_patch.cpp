@@ -151,10 +151,11 @@ void CUpdatePatch::CompareTrees(bool folders) {
         walker->Run();
         tree.clear();
         tree = static_cast<CUpdateFileList&>(*walker).GetList();
-        return walker->UnreadableCount();
+        return walker->UnreadableCount() + walker->LinkCount();
     };
     list(targetFolder, targetTree);
-    // A payload entry the walk cannot name again would be left out of the copy unnoticed.
+    // A payload entry the walk cannot name again, or a link it does not follow, would be left
+    // out of the copy unnoticed.
     if (list(sourceFolder, sourceTree) != 0) throw kListingFailed;
 
     for (const auto& [key, flags] : sourceTree) {

@@ -1,4 +1,4 @@
-// Placeholder until this topic is built: no enemy is spawned; the release is complete.
+// Placeholder until this topic is built: no enemy is spawned yet; the release is complete.
 #include "actors/enemy_spawning.h"
 
 #include "actors/actor.h"
@@ -23,4 +23,12 @@ void ReleaseActor(int slot) {
     actor.action = kActIdle;
     actor.invulnTimer = 0;
     actor.active = 0;
+}
+
+bool SpawnEnemy(int, int, float, float, float) {
+    return false;
+}
+
+bool SetEnemyStats(int, int) {
+    return true;
 }

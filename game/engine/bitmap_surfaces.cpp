@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "encoding/byte_order.h"
 #include "engine/graphics_device.h"
 #include "win32/win32.h"
 
@@ -15,13 +16,8 @@ constexpr int kInfoHeaderBytes = 40;
 // Larger pictures than any display mode are not pictures of this game.
 constexpr int kMaxBitmapSide = 4096;
 
-uint16_t ReadU16(const BYTE* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-uint32_t ReadU32(const BYTE* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+using byteorder::LoadLE16;
+using byteorder::LoadLE32;
 
 bool ReadExactly(HANDLE file, void* buffer, DWORD size) {
     DWORD read = 0;
@@ -84,9 +80,9 @@ std::vector<uint16_t> ConvertPixels(const BitmapInfo& info, const BYTE* pixels) 
 
 // The header fields must fit the bytes that follow them; anything else is not read.
 bool ParseHeaders(const std::vector<BYTE>& infoBytes, uint32_t pixelBytes, BitmapInfo& info) {
-    int32_t width = static_cast<int32_t>(ReadU32(infoBytes.data() + 4));
-    int32_t height = static_cast<int32_t>(ReadU32(infoBytes.data() + 8));
-    int bitCount = ReadU16(infoBytes.data() + 14);
+    int32_t width = static_cast<int32_t>(LoadLE32(infoBytes.data() + 4));
+    int32_t height = static_cast<int32_t>(LoadLE32(infoBytes.data() + 8));
+    int bitCount = LoadLE16(infoBytes.data() + 14);
     if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide) {
         return false;
     }
@@ -167,8 +163,8 @@ bool ReadBitmapFile(const char* path, BitmapInfo& info, std::vector<BYTE>& pixel
     if (file == INVALID_HANDLE_VALUE) return false;
     BYTE fileHeader[kFileHeaderBytes];
     bool ok = ReadExactly(file, fileHeader, kFileHeaderBytes);
-    uint32_t fileSize = ok ? ReadU32(fileHeader + 2) : 0;
-    uint32_t offset = ok ? ReadU32(fileHeader + 10) : 0;
+    uint32_t fileSize = ok ? LoadLE32(fileHeader + 2) : 0;
+    uint32_t offset = ok ? LoadLE32(fileHeader + 10) : 0;
     ok = ok && offset >= kFileHeaderBytes + kInfoHeaderBytes && fileSize > offset &&
          offset - kFileHeaderBytes <= 64 * 1024;
     std::vector<BYTE> infoBytes;

@@ -4,6 +4,7 @@
 
 #include "engine/bitmap_surfaces.h"
 #include "engine/options.h"
+#include "engine/release_object.h"
 #include "engine/scene_root.h"
 #include "engine/winmain.h"
 #include "field/map_loading.h"

@@ -4,6 +4,7 @@
 #include "d3d/d3d.h"
 #include "d3drm/d3drm.h"
 #include "ddraw/ddraw.h"
+#include "engine/release_object.h"
 #include "win32/win32_types.h"
 
 // The outcome of the device enumeration: the first hardware device and its z-buffer depth.
@@ -35,12 +36,3 @@ HRESULT CALLBACK EnumDeviceCallback(GUID* guid, LPSTR description, LPSTR name,
 bool CreateZBuffer(int depth);
 // Releases every object that exists and nulls it; safe to run any number of times.
 bool ShutdownGraphics();
-
-// Releases `object` when it exists and nulls the pointer.
-template <typename T>
-void ReleaseObject(T*& object) {
-    if (object) {
-        object->Release();
-        object = nullptr;
-    }
-}

@@ -72,6 +72,8 @@ void EnterRoom() {
     int room = RoomOfCell(g_currentCell);
     if (room >= 1 && room <= 79) LoadMap(room - 1);
     PlacePlayerAtEntrance();
+    g_cameraBody.followDistance = 6.0f;
+    g_cameraBody.minHeight = 3.0f;
 }
 
 void ClearRoomActors() {}

@@ -12,6 +12,7 @@
 #include "d3d/texture_bridge.h"
 #include "ddraw/surface_access.h"
 #include "host/faults.h"
+#include "win32/com_ptr.h"
 #include "win32/ref_counted.h"
 
 namespace {
@@ -19,22 +20,7 @@ namespace {
 template <typename Interface>
 using Object = win32::RefCounted<Interface>;
 
-template <typename T>
-struct ComPtr {
-    T* p = nullptr;
-    ComPtr() = default;
-    explicit ComPtr(T* object) : p(object) {
-        if (p) p->AddRef();
-    }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    ~ComPtr() { Reset(); }
-    void Reset(T* object = nullptr) {
-        if (object) object->AddRef();
-        if (p) p->Release();
-        p = object;
-    }
-};
+using win32::ComPtr;
 
 // Handles: small numbers naming live materials and textures; 0 names nothing.
 template <typename T>

@@ -1,18 +1,19 @@
 // BMP textures of the model files, converted to RGB565 with the top row first.
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <new>
 
 #include "d3drm/rm_mesh.h"
+#include "encoding/byte_order.h"
+#include "win32/regular_file.h"
 
 namespace rm {
 namespace {
 
 uint32_t Read32(const std::vector<uint8_t>& d, size_t at) {
-    return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (static_cast<uint32_t>(d[at + 3]) << 24);
+    return byteorder::LoadLE32(d.data() + at);
 }
 uint16_t Read16(const std::vector<uint8_t>& d, size_t at) {
-    return static_cast<uint16_t>(d[at] | (d[at + 1] << 8));
+    return byteorder::LoadLE16(d.data() + at);
 }
 
 uint16_t Pack(int r, int g, int b) {
@@ -20,18 +21,20 @@ uint16_t Pack(int r, int g, int b) {
 }
 
 constexpr int kMaxSide = 8192;
+// The largest file of that side: a 32-bit picture with a full palette and its headers.
+constexpr size_t kMaxFileBytes = size_t{kMaxSide} * kMaxSide * 4 + 64 * 1024;
 
 }  // namespace
 
 TextureImpl* LoadBmpTexture(const std::string& hostPath, std::string* error) {
-    std::ifstream stream(hostPath, std::ios::binary);
-    if (!stream) {
-        *error = "cannot open";
+    std::vector<uint8_t> bytes;
+    try {
+        if (!win32::ReadRegularFile(hostPath, kMaxFileBytes, bytes, error)) return nullptr;
+        return DecodeBmpTexture(bytes, error);
+    } catch (const std::bad_alloc&) {
+        *error = "out of memory";
         return nullptr;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)),
-                                     std::istreambuf_iterator<char>());
-    return DecodeBmpTexture(bytes, error);
 }
 
 TextureImpl* DecodeBmpTexture(const std::vector<uint8_t>& d, std::string* error) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "d3drm/rm_array.h"
 #include "host/faults.h"
 #include "win32/ref_counted.h"
 
@@ -16,33 +17,7 @@ D3DVECTOR ToD3D(Vec3 v) {
     return {v.x, v.y, v.z};
 }
 
-class FrameArrayImpl final : public win32::RefCounted<IDirect3DRMFrameArray> {
-public:
-    explicit FrameArrayImpl(const std::vector<FrameImpl*>& frames) : frames_(frames) {
-        for (FrameImpl* frame : frames_)
-            frame->AddRef();
-    }
-    HRESULT QueryInterface(REFIID, void** out) override {
-        if (out) *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    DWORD GetSize() override { return static_cast<DWORD>(frames_.size()); }
-    HRESULT GetElement(DWORD index, LPDIRECT3DRMFRAME* frame) override {
-        if (frame == nullptr) return D3DRMERR_BADVALUE;
-        *frame = nullptr;
-        if (index >= frames_.size()) return D3DRMERR_BADVALUE;
-        frames_[index]->AddRef();
-        *frame = frames_[index];
-        return D3DRM_OK;
-    }
-
-private:
-    ~FrameArrayImpl() override {
-        for (FrameImpl* frame : frames_)
-            frame->Release();
-    }
-    std::vector<FrameImpl*> frames_;
-};
+using FrameArrayImpl = ObjectArray<IDirect3DRMFrameArray, IDirect3DRMFrame, FrameImpl>;
 
 }  // namespace
 
@@ -53,12 +28,8 @@ std::span<const IID> FrameImpl::Interfaces() const {
 }
 
 FrameImpl::~FrameImpl() {
-    for (FrameImpl* child : children_) {
+    for (FrameImpl* child : children_)
         child->parent_ = nullptr;
-        child->Release();
-    }
-    for (IDirect3DRMVisual* visual : visuals_)
-        visual->Release();
 }
 
 Affine FrameImpl::World() const {
@@ -84,19 +55,19 @@ bool FrameImpl::Attach(FrameImpl* child) {
     for (FrameImpl* p = this; p != nullptr; p = p->parent_) {
         if (p == child) return false;
     }
-    child->AddRef();
+    win32::ComPtr<FrameImpl> held(child);
     if (child->parent_ != nullptr) child->parent_->Detach(child);
     child->parent_ = this;
-    children_.push_back(child);
+    children_.push_back(std::move(held));
     return true;
 }
 
 void FrameImpl::Detach(FrameImpl* child) {
     const auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
+    const win32::ComPtr<FrameImpl> held = std::move(*it);  // released once it is off the list
     children_.erase(it);
     child->parent_ = nullptr;
-    child->Release();
 }
 
 HRESULT FrameImpl::AddChild(LPDIRECT3DRMFRAME child) {
@@ -117,8 +88,7 @@ HRESULT FrameImpl::DeleteChild(LPDIRECT3DRMFRAME child) {
 HRESULT FrameImpl::AddVisual(LPDIRECT3DRMVISUAL visual) {
     if (faults::ShouldFail("IDirect3DRMFrame::AddVisual")) return D3DRMERR_BADVALUE;
     if (visual == nullptr) return D3DRMERR_BADOBJECT;
-    visual->AddRef();
-    visuals_.push_back(visual);
+    visuals_.emplace_back(visual);
     return D3DRM_OK;
 }
 
@@ -128,7 +98,6 @@ HRESULT FrameImpl::DeleteVisual(LPDIRECT3DRMVISUAL visual) {
     const auto it = std::find(visuals_.begin(), visuals_.end(), visual);
     if (it == visuals_.end()) return D3DRM_OK;
     visuals_.erase(it);
-    visual->Release();
     return D3DRM_OK;
 }
 

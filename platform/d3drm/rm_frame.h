@@ -5,6 +5,7 @@
 
 #include "d3drm/rm_math.h"
 #include "d3drm/rm_object.h"
+#include "win32/com_ptr.h"
 
 namespace rm {
 
@@ -41,8 +42,8 @@ public:
     Affine World() const;
     FrameImpl* Parent() const { return parent_; }
     FrameImpl* Root();
-    const std::vector<FrameImpl*>& Children() const { return children_; }
-    const std::vector<IDirect3DRMVisual*>& Visuals() const { return visuals_; }
+    const std::vector<win32::ComPtr<FrameImpl>>& Children() const { return children_; }
+    const std::vector<win32::ComPtr<IDirect3DRMVisual>>& Visuals() const { return visuals_; }
     // Appends `child` (taking a reference of its own); false when that would make a cycle.
     bool Attach(FrameImpl* child);
 
@@ -63,8 +64,8 @@ private:
 
     Affine local_;
     FrameImpl* parent_ = nullptr;
-    std::vector<FrameImpl*> children_;
-    std::vector<IDirect3DRMVisual*> visuals_;
+    std::vector<win32::ComPtr<FrameImpl>> children_;
+    std::vector<win32::ComPtr<IDirect3DRMVisual>> visuals_;
     Vec3 rotationAxis_{0, 1, 0};  // in the frame's own coordinates
     float rotationAngle_ = 0;
     D3DCOLOR background_ = 0xFF000000u;

@@ -3,36 +3,16 @@
 // matrix rows are the images of the x, y and z axes, then the translation.
 #include <cmath>
 
+#include "xfile/vector_math.h"
+
 namespace rm {
 
-struct Vec3 {
-    float x = 0, y = 0, z = 0;
-};
-
-inline Vec3 operator+(Vec3 a, Vec3 b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-inline Vec3 operator-(Vec3 a, Vec3 b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-inline Vec3 operator*(Vec3 a, float s) {
-    return {a.x * s, a.y * s, a.z * s};
-}
-inline float Dot(Vec3 a, Vec3 b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-inline Vec3 Cross(Vec3 a, Vec3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-inline float Length(Vec3 a) {
-    return std::sqrt(Dot(a, a));
-}
-// The unit vector along `a`, or `fallback` when `a` has no usable length.
-inline Vec3 Normalize(Vec3 a, Vec3 fallback = {0, 0, 0}) {
-    const float length = Length(a);
-    if (!(length > 1e-12f) || !std::isfinite(length)) return fallback;
-    return a * (1.0f / length);
-}
+// The model file's vector type and its operations, under the scene graph's name.
+using Vec3 = xfile::Vector3;
+using xfile::Cross;
+using xfile::Dot;
+using xfile::Length;
+using xfile::Normalize;
 
 // w + (x, y, z); a rotation by angle t about unit axis a is (cos t/2, a sin t/2).
 struct Quat {

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <map>
 
+#include "d3drm/rm_array.h"
 #include "host/faults.h"
+#include "host/log.h"
 #include "win32/files.h"
 #include "win32/ref_counted.h"
+#include "win32/regular_file.h"
 
 namespace rm {
 namespace {
@@ -22,40 +25,7 @@ D3DCOLOR ColorOf(const xfile::ColorRGBA& c) {
     return RGBA_MAKE(ClampChannel(c.r), ClampChannel(c.g), ClampChannel(c.b), ClampChannel(c.a));
 }
 
-class FaceArrayImpl final : public win32::RefCounted<IDirect3DRMFaceArray> {
-public:
-    explicit FaceArrayImpl(const std::vector<FaceImpl*>& faces) : faces_(faces) {
-        for (FaceImpl* face : faces_)
-            face->AddRef();
-    }
-    HRESULT QueryInterface(REFIID, void** out) override {
-        if (out) *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    DWORD GetSize() override { return static_cast<DWORD>(faces_.size()); }
-    HRESULT GetElement(DWORD index, LPDIRECT3DRMFACE* face) override {
-        if (face == nullptr) return D3DRMERR_BADVALUE;
-        *face = nullptr;
-        if (index >= faces_.size()) return D3DRMERR_BADVALUE;
-        faces_[index]->AddRef();
-        *face = faces_[index];
-        return D3DRM_OK;
-    }
-
-private:
-    ~FaceArrayImpl() override {
-        for (FaceImpl* face : faces_)
-            face->Release();
-    }
-    std::vector<FaceImpl*> faces_;
-};
-
-template <class T>
-void Assign(T*& slot, T* value) {
-    if (value) value->AddRef();
-    if (slot) slot->Release();
-    slot = value;
-}
+using FaceArrayImpl = ObjectArray<IDirect3DRMFaceArray, IDirect3DRMFace, FaceImpl>;
 
 }  // namespace
 
@@ -103,10 +73,7 @@ FaceImpl::FaceImpl(std::shared_ptr<const MeshGeometry> geometry, std::vector<uin
     normal_ = Normalize(Cross(b - a, c - a));
 }
 
-FaceImpl::~FaceImpl() {
-    Assign<TextureImpl>(texture_, nullptr);
-    Assign<MaterialImpl>(material_, nullptr);
-}
+FaceImpl::~FaceImpl() = default;
 
 HRESULT FaceImpl::GetNormal(LPD3DVECTOR normal) {
     if (normal == nullptr) return D3DRMERR_BADVALUE;
@@ -137,7 +104,7 @@ HRESULT FaceImpl::GetTexture(LPDIRECT3DRMTEXTURE* texture) {
 HRESULT FaceImpl::SetTexture(LPDIRECT3DRMTEXTURE texture) {
     TextureImpl* impl = ImplOf<TextureImpl>(texture);
     if (texture != nullptr && impl == nullptr) return D3DRMERR_BADOBJECT;
-    Assign(texture_, impl);
+    texture_.Reset(impl);
     return D3DRM_OK;
 }
 
@@ -151,7 +118,7 @@ HRESULT FaceImpl::GetMaterial(LPDIRECT3DRMMATERIAL* material) {
 HRESULT FaceImpl::SetMaterial(LPDIRECT3DRMMATERIAL material) {
     MaterialImpl* impl = ImplOf<MaterialImpl>(material);
     if (material != nullptr && impl == nullptr) return D3DRMERR_BADOBJECT;
-    Assign(material_, impl);
+    material_.Reset(impl);
     return D3DRM_OK;
 }
 
@@ -168,8 +135,6 @@ MeshBuilderImpl::~MeshBuilderImpl() {
 }
 
 void MeshBuilderImpl::Clear() {
-    for (FaceImpl* face : faces_)
-        face->Release();
     faces_.clear();
     geometry_ = std::make_shared<MeshGeometry>();
 }
@@ -184,11 +149,11 @@ void MeshBuilderImpl::Build(const xfile::Mesh& mesh, const std::string& modelFol
     geometry_->textureCoords = mesh.textureCoords;
 
     // One material object per file material, shared by its faces; textures by file name.
-    std::vector<MaterialImpl*> materials;
-    std::map<std::string, TextureImpl*> textures;
+    std::vector<win32::ComPtr<MaterialImpl>> materials;
+    std::map<std::string, win32::ComPtr<TextureImpl>> textures;
     std::vector<TextureImpl*> materialTextures;
     for (const xfile::Material& m : mesh.materials) {
-        auto* material = new MaterialImpl;
+        auto material = win32::ComPtr<MaterialImpl>::Adopt(new MaterialImpl);
         material->SetEmissive(m.emissive.r, m.emissive.g, m.emissive.b);
         material->SetPower(m.power);
         materials.push_back(material);
@@ -197,17 +162,16 @@ void MeshBuilderImpl::Build(const xfile::Mesh& mesh, const std::string& modelFol
             auto found = textures.find(m.textureFile);
             if (found == textures.end()) {
                 std::string hostPath = win32::ToHostPath(m.textureFile.c_str());
-                std::error_code missing;
-                if (!std::filesystem::exists(hostPath, missing) && !modelFolder.empty()) {
+                if (!win32::IsRegularFile(hostPath) && !modelFolder.empty()) {
                     const std::string beside = modelFolder + "/" + m.textureFile;
                     hostPath = win32::ToHostPath(beside.c_str());
                 }
                 std::string error;
                 texture = LoadBmpTexture(hostPath, &error);
                 if (texture == nullptr)
-                    std::fprintf(stderr, "d3drm: texture %s: %s\n", m.textureFile.c_str(),
-                                 error.c_str());
-                found = textures.emplace(m.textureFile, texture).first;
+                    host::LogLine("d3drm: texture %s: %s", m.textureFile.c_str(), error.c_str());
+                found = textures.emplace(m.textureFile, win32::ComPtr<TextureImpl>::Adopt(texture))
+                            .first;
             }
             texture = found->second;
         }
@@ -232,13 +196,8 @@ void MeshBuilderImpl::Build(const xfile::Mesh& mesh, const std::string& modelFol
                 face->SetColor(ColorOf(mesh.materials[index].faceColor));
                 face->SetTexture(materialTextures[index]);
             }
-            faces_.push_back(face);
+            faces_.push_back(win32::ComPtr<FaceImpl>::Adopt(face));
         }
-    }
-    for (MaterialImpl* material : materials)
-        material->Release();
-    for (auto& [name, texture] : textures) {
-        if (texture) texture->Release();
     }
 }
 
@@ -265,7 +224,7 @@ HRESULT MeshBuilderImpl::Load(LPVOID filename, LPVOID, D3DRMLOADOPTIONS, D3DRMLO
             pending.push_back(&*it);
     }
     if (mesh == nullptr) {
-        std::fprintf(stderr, "d3drm: %s holds no mesh\n", hostPath.c_str());
+        host::LogLine("d3drm: %s holds no mesh", hostPath.c_str());
         return D3DRMERR_BADFILE;
     }
     Build(*mesh, FolderOf(hostPath));
@@ -318,7 +277,7 @@ HRESULT ReadModel(LPVOID filename, xfile::File& file, std::string& hostPath) {
     if (hostPath.empty()) return D3DRMERR_FILENOTFOUND;
     std::string error;
     if (xfile::ReadFile(hostPath, file, &error) != xfile::ReadResult::kOk) {
-        std::fprintf(stderr, "d3drm: %s\n", error.c_str());
+        host::LogLine("d3drm: %s", error.c_str());
         return D3DRMERR_BADFILE;
     }
     return D3DRM_OK;

@@ -6,6 +6,7 @@
 
 #include "d3drm/rm_math.h"
 #include "d3drm/rm_object.h"
+#include "win32/com_ptr.h"
 #include "xfile/xfile.h"
 
 namespace rm {
@@ -113,8 +114,8 @@ private:
     std::vector<uint32_t> normals_;  // indices into the geometry's normals, or empty
     Vec3 normal_;
     D3DCOLOR color_ = 0xFFFFFFFFu;
-    TextureImpl* texture_ = nullptr;
-    MaterialImpl* material_ = nullptr;
+    win32::ComPtr<TextureImpl> texture_;
+    win32::ComPtr<MaterialImpl> material_;
 };
 
 class MeshBuilderImpl final : public Object<IDirect3DRMMeshBuilder2> {
@@ -137,7 +138,7 @@ public:
 
     // Replaces the mesh's content by `mesh`; texture files are found from `modelFolder`.
     void Build(const xfile::Mesh& mesh, const std::string& modelFolder);
-    const std::vector<FaceImpl*>& Faces() const { return faces_; }
+    const std::vector<win32::ComPtr<FaceImpl>>& Faces() const { return faces_; }
     const MeshGeometry& Geometry() const { return *geometry_; }
 
 protected:
@@ -149,7 +150,7 @@ private:
     void Clear();
 
     std::shared_ptr<MeshGeometry> geometry_ = std::make_shared<MeshGeometry>();
-    std::vector<FaceImpl*> faces_;
+    std::vector<win32::ComPtr<FaceImpl>> faces_;
     bool perspective_ = false;
     D3DRMRENDERQUALITY quality_ = D3DRMRENDER_FLAT;
 };

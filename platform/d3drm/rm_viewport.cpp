@@ -49,13 +49,9 @@ std::span<const IID> DeviceImpl::Interfaces() const {
 }
 
 DeviceImpl::DeviceImpl(IDirect3DDevice2* device, int width, int height)
-    : device_(device), width_(width), height_(height) {
-    device_->AddRef();
-}
+    : device_(device), width_(width), height_(height) {}
 
-DeviceImpl::~DeviceImpl() {
-    device_->Release();
-}
+DeviceImpl::~DeviceImpl() = default;
 
 HRESULT DeviceImpl::SetQuality(D3DRMRENDERQUALITY quality) {
     if (faults::ShouldFail("IDirect3DRMDevice::SetQuality")) return D3DRMERR_BADVALUE;
@@ -99,16 +95,12 @@ std::span<const IID> ViewportImpl::Interfaces() const {
 
 ViewportImpl::ViewportImpl(DeviceImpl* device, FrameImpl* camera, const raster::Viewport& area,
                            IDirect3DViewport2* direct3d)
-    : device_(device), camera_(camera), direct3d_(direct3d), area_(area) {
-    device_->AddRef();
-    camera_->AddRef();
-}
+    : device_(device),
+      camera_(camera),
+      direct3d_(win32::ComPtr<IDirect3DViewport2>::Adopt(direct3d)),
+      area_(area) {}
 
-ViewportImpl::~ViewportImpl() {
-    if (direct3d_) direct3d_->Release();
-    camera_->Release();
-    device_->Release();
-}
+ViewportImpl::~ViewportImpl() = default;
 
 HRESULT ViewportImpl::SetBack(D3DVALUE back) {
     if (!(back > front_)) return D3DRMERR_BADVALUE;
@@ -287,10 +279,8 @@ void ViewportImpl::Walk(FrameImpl* frame, const Affine& parentWorld) {
     }
     // By index, each child held while it is drawn: a callback may change the tree.
     for (size_t i = 0; i < frame->Children().size(); ++i) {
-        FrameImpl* child = frame->Children()[i];
-        child->AddRef();
+        const win32::ComPtr<FrameImpl> child(frame->Children()[i]);
         Walk(child, world);
-        child->Release();
     }
 }
 
@@ -325,10 +315,9 @@ HRESULT ViewportImpl::Render(LPDIRECT3DRMFRAME scene) {
     view_ = camera_->World().Inverse();
     batch_.clear();
     batchTexture_ = nullptr;
-    root->AddRef();
+    const win32::ComPtr<FrameImpl> held(root);
     const Affine parentWorld = root->Parent() ? root->Parent()->World() : Affine{};
     Walk(root, parentWorld);
-    root->Release();
     Flush();
     DrawDeferred();
     return D3DRM_OK;

@@ -7,6 +7,7 @@
 #include "d3drm/rm_frame.h"
 #include "d3drm/rm_mesh.h"
 #include "raster/raster.h"
+#include "win32/com_ptr.h"
 
 namespace rm {
 
@@ -36,7 +37,7 @@ protected:
 private:
     ~DeviceImpl() override;
 
-    IDirect3DDevice2* device_;  // one reference
+    win32::ComPtr<IDirect3DDevice2> device_;
     int width_;
     int height_;
     raster::Filter filter_ = raster::Filter::kNearest;
@@ -98,9 +99,9 @@ private:
     raster::Vertex Project(Vec3 camera) const;
     bool PrepareTarget();
 
-    DeviceImpl* device_;  // one reference each
-    FrameImpl* camera_;
-    IDirect3DViewport2* direct3d_;
+    win32::ComPtr<DeviceImpl> device_;
+    win32::ComPtr<FrameImpl> camera_;
+    win32::ComPtr<IDirect3DViewport2> direct3d_;
     raster::Viewport area_;
     float front_ = 0.5f;
     float back_ = 100.0f;

@@ -6,10 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "d3d/d3d.h"
-#include "d3d/texture_bridge.h"
+#include "ddraw/bridges.h"
 #include "ddraw/surface_access.h"
-#include "gdi/surface_dc.h"
 #include "host/faults.h"
 #include "host/host.h"
 #include "win32/ref_counted.h"
@@ -38,7 +36,7 @@ public:
         ++g_liveSurfaces;
     }
     ~Surface() override {
-        if (dc_) gdi::ReleaseSurfaceDC(dc_);
+        if (dc_) ddraw::ReleaseSurfaceDC(dc_);
         --g_liveSurfaces;
     }
 
@@ -51,13 +49,10 @@ public:
             *object = static_cast<IDirectDrawSurface*>(this);
             return S_OK;
         }
-        if (iid == IID_IDirect3DTexture2) {
-            IUnknown* texture = d3d::CreateTextureInterface(this);
-            if (!texture) return E_NOINTERFACE;
-            *object = texture;
-            return S_OK;
-        }
-        return E_NOINTERFACE;
+        IUnknown* texture = ddraw::QuerySurfaceDirect3D(this, iid);
+        if (!texture) return E_NOINTERFACE;
+        *object = texture;
+        return S_OK;
     }
 
     HRESULT AddAttachedSurface(LPDIRECTDRAWSURFACE surface) override {
@@ -108,7 +103,7 @@ public:
         *dc = nullptr;
         if (faults::ShouldFail("GetDC")) return DDERR_CANTCREATEDC;
         if (dc_ || (caps_ & DDSCAPS_ZBUFFER)) return DDERR_SURFACEBUSY;
-        dc_ = gdi::CreateSurfaceDC({pixels_.data(), width_, height_, Pitch()});
+        dc_ = ddraw::CreateSurfaceDC(pixels_.data(), width_, height_, Pitch());
         if (!dc_) return DDERR_CANTCREATEDC;
         *dc = dc_;
         return DD_OK;
@@ -116,7 +111,7 @@ public:
 
     HRESULT ReleaseDC(HDC dc) override {
         if (!dc || dc != dc_) return DDERR_INVALIDPARAMS;
-        gdi::ReleaseSurfaceDC(dc_);
+        ddraw::ReleaseSurfaceDC(dc_);
         dc_ = nullptr;
         // Text drawn straight onto the screen shows at once.
         if (caps_ & DDSCAPS_PRIMARYSURFACE) Present();
@@ -312,13 +307,10 @@ public:
             *object = static_cast<IDirectDraw2*>(this);
             return S_OK;
         }
-        if (iid == IID_IDirect3D2) {
-            IUnknown* d3d = d3d::CreateDirect3D(this);
-            if (!d3d) return E_NOINTERFACE;
-            *object = d3d;
-            return S_OK;
-        }
-        return E_NOINTERFACE;
+        IUnknown* d3d = ddraw::QueryDirect3D(this, iid);
+        if (!d3d) return E_NOINTERFACE;
+        *object = d3d;
+        return S_OK;
     }
 
     HRESULT CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE* surface, IUnknown*) override {

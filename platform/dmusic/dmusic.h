@@ -152,5 +152,7 @@ struct PieceStart {
     uint64_t frame;
 };
 std::vector<PieceStart> TimelineOf(IDirectMusicPerformance* performance);
+// True once the performance holds its synthesizer (with the soundfont read, when there is one).
+bool SynthReadyOf(IDirectMusicPerformance* performance);
 
 }  // namespace dmusic

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "encoding/byte_order.h"
+
 namespace dmusic {
 namespace {
 
@@ -73,10 +75,12 @@ bool ParseMeta(Reader& track, uint32_t tick, MidiSequence& out, bool& ended) {
     if (!track.Byte(type) || !track.Variable(length) || track.Left() < length) return false;
     const uint8_t* body = track.Here();
     if (type == 0x51 && length == 3) {
-        uint32_t tempo = (uint32_t{body[0]} << 16) | (uint32_t{body[1]} << 8) | body[2];
+        uint32_t tempo = byteorder::LoadBE24(body);
         if (tempo > 0) out.tempos.push_back({tick, tempo});
+        out.tempoGiven = true;
     } else if (type == 0x58 && length >= 2) {
         if (body[0] > 0 && body[1] <= 7) out.signatures.push_back({tick, body[0], body[1]});
+        out.signatureGiven = true;
     } else if (type == 0x2F) {
         ended = true;
     }
@@ -142,6 +146,7 @@ bool ParseTrack(Reader track, MidiSequence& out, std::string& error) {
         out.events.push_back(event);
     }
     out.lengthTicks = std::max(out.lengthTicks, tick);
+    if (!ended || !track.AtEnd()) out.everyTrackEnded = false;
     return true;
 }
 

@@ -32,6 +32,11 @@ struct MidiSequence {
     std::vector<TempoChange> tempos;        // sorted; the first at tick 0 (120 bpm when absent)
     std::vector<TimeSignature> signatures;  // sorted; the first at tick 0 (4/4 when absent)
     uint32_t lengthTicks = 0;               // the latest end of any track
+    // What the file itself holds, for the data set's checks: tempo and time-signature events,
+    // and an end-of-track event closing every track.
+    bool tempoGiven = false;
+    bool signatureGiven = false;
+    bool everyTrackEnded = true;
 };
 
 // Parses a whole file; on failure `error` says why.

@@ -16,8 +16,10 @@
 #include "encoding/cp932.h"
 #include "host/faults.h"
 #include "host/host.h"
+#include "host/log.h"
 #include "win32/com.h"
 #include "win32/files.h"
+#include "win32/regular_file.h"
 
 namespace dmusic {
 namespace {
@@ -190,6 +192,8 @@ public:
         if (!directSound_) return DMUS_E_NOT_INIT;
         if (port) return E_INVALIDARG;  // only the default synthesizer exists
         portAdded_ = true;
+        // The soundfont is read now, at start-up, not when the first piece plays.
+        PrepareSynth();
         return S_OK;
     }
 
@@ -245,6 +249,8 @@ public:
         return S_OK;
     }
 
+    bool SynthReady() const { return synth_ != nullptr; }
+
     std::vector<PieceStart> Timeline() {
         host::AudioLock lock;
         return timeline_;
@@ -278,7 +284,7 @@ public:
     }
 
 private:
-    // The soundfont is read when music is first played, on the game thread.
+    // Reads the soundfont once, on the game thread.
     void PrepareSynth() {
         if (synth_) return;
         std::unique_ptr<Synth> synth = Synth::Create();
@@ -368,13 +374,7 @@ std::string FileNameOf(const DMUS_OBJECTDESC& desc) {
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(win32::ToHostPath(path.c_str()), std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<uint64_t>(size) > kMaxFileBytes) return false;
-    bytes.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+    return win32::ReadRegularFile(win32::ToHostPath(path.c_str()), kMaxFileBytes, bytes);
 }
 
 class Loader final : public win32::ComObject<IDirectMusicLoader> {
@@ -398,8 +398,7 @@ public:
         MidiSequence sequence;
         std::string error;
         if (!ParseMidiFile(bytes.data(), bytes.size(), sequence, error)) {
-            std::fprintf(stderr, "tollan: music: %s: %s\n", cp932::ToUtf8(path).c_str(),
-                         error.c_str());
+            host::LogLine("tollan: music: %s: %s", cp932::ToUtf8(path).c_str(), error.c_str());
             return DMUS_E_INVALIDFILE;
         }
         auto* segment = new Segment(std::make_shared<const Piece>(std::move(sequence)));
@@ -431,6 +430,11 @@ HRESULT CreateInstance(REFCLSID classId, REFIID iid, void** object) {
                                                 object);
     }
     return REGDB_E_CLASSNOTREG;
+}
+
+bool SynthReadyOf(IDirectMusicPerformance* performance) {
+    auto* perf = dynamic_cast<Performance*>(performance);
+    return perf && perf->SynthReady();
 }
 
 std::vector<PieceStart> TimelineOf(IDirectMusicPerformance* performance) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/log.h"
 
 namespace dmusic {
 namespace {
@@ -22,14 +23,16 @@ constexpr const char* kStandardPlaces[] = {
 };
 
 constexpr size_t kChunkFrames = 1024;
-constexpr double kSynthGain = 0.5;
+// The loudest pieces of the default set peak near three quarters of full scale, below the
+// mixer's limiter, leaving the rest for the sound effects.
+constexpr double kSynthGain = 0.4;
 
 bool Readable(const std::string& path) {
     return !path.empty() && ::access(path.c_str(), R_OK) == 0;
 }
 
 void Log(const std::string& line) {
-    std::fprintf(stderr, "tollan: %s\n", line.c_str());
+    host::LogLine("tollan: %s", line.c_str());
 }
 
 void QuietFluidLog(int, const char*, void*) {}
@@ -79,6 +82,9 @@ std::unique_ptr<Synth::State> LoadState(const std::string& soundFont) {
     fluid_settings_setnum(state->settings, "synth.gain", kSynthGain);
     fluid_settings_setint(state->settings, "synth.threadsafe-api", 0);
     fluid_settings_setint(state->settings, "synth.cpu-cores", 1);
+    // Samples are read as presets are chosen: a fraction of the memory and load time of the
+    // whole soundfont.
+    fluid_settings_setint(state->settings, "synth.dynamic-sample-loading", 1);
     state->synth = new_fluid_synth(state->settings);
     if (!state->synth) return nullptr;
     if (fluid_synth_sfload(state->synth, soundFont.c_str(), 1) == FLUID_FAILED) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dsound/mixer.h"
+#include "encoding/byte_order.h"
 #include "host/faults.h"
 #include "host/host.h"
 #include "win32/com.h"
@@ -94,7 +95,7 @@ private:
         const uint8_t* p = &data_[frame * static_cast<uint64_t>(format_.BlockAlign()) +
                                   static_cast<uint64_t>(channel * format_.bytesPerSample)];
         if (format_.bytesPerSample == 1) return (static_cast<float>(p[0]) - 128.0f) * 256.0f;
-        return static_cast<float>(static_cast<int16_t>(p[0] | (p[1] << 8)));
+        return static_cast<float>(static_cast<int16_t>(byteorder::LoadLE16(p)));
     }
 
     // Adds the frame at `position`, interpolated linearly toward the next one.
@@ -150,9 +151,21 @@ private:
             voice->MixInto(scratch_.data(), frames);
         for (MixSource* source : sources_)
             source->MixInto(scratch_.data(), frames);
-        for (size_t i = 0; i < frames * 2; ++i) {
-            out[i] = static_cast<int16_t>(std::clamp(std::lrint(scratch_[i]), -32768L, 32767L));
-        }
+        for (size_t i = 0; i < frames * 2; ++i)
+            out[i] = static_cast<int16_t>(std::lrint(Limit(scratch_[i])));
+    }
+
+    // Passes the mix unchanged up to three quarters of full scale and bends everything louder
+    // smoothly toward full scale, which it never reaches: many sounds at once are squeezed
+    // rather than clipped.
+    static float Limit(float sample) {
+        constexpr float kKnee = 24576.0f;
+        constexpr float kCeiling = 32766.0f;
+        const float magnitude = std::fabs(sample);
+        if (magnitude <= kKnee) return sample;
+        const float bent =
+            kKnee + (kCeiling - kKnee) * std::tanh((magnitude - kKnee) / (kCeiling - kKnee));
+        return std::copysign(std::min(bent, kCeiling), sample);
     }
 
     host::Host* host_ = nullptr;

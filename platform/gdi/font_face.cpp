@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "host/log.h"
+
 namespace gdi {
 namespace {
 
@@ -76,17 +78,16 @@ struct FontFace::Impl {
     void Load() {
         FontconfigMatch match = MatchFamily(kFamily);
         if (match.file.empty()) {
-            std::fprintf(stderr, "gdi: no font found for %s; text is not drawn\n", kFamily);
+            host::LogLine("gdi: no font found for %s; text is not drawn", kFamily);
             return;
         }
         if (match.family != kFamily) {
-            std::fprintf(stderr, "gdi: %s is not installed (fonts-ipafont-gothic); using %s\n",
-                         kFamily, match.file.c_str());
+            host::LogLine("gdi: %s is not installed (fonts-ipafont-gothic); using %s", kFamily,
+                          match.file.c_str());
         }
         if (FT_Init_FreeType(&library) != 0 ||
             FT_New_Face(library, match.file.c_str(), match.index, &face) != 0) {
-            std::fprintf(stderr, "gdi: cannot open the font %s; text is not drawn\n",
-                         match.file.c_str());
+            host::LogLine("gdi: cannot open the font %s; text is not drawn", match.file.c_str());
             if (library) FT_Done_FreeType(library);
             library = nullptr;
             face = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // What the shell services need from the machine: the folder chooser and dialog windows. The
-// real backend is GTK 3 (gtk_backend.h); tests install the scripted one (test_backend.h).
+// real backend is GTK 3 (host/gtk/gtk_host.h); tests install the scripted one (test_backend.h).
 #include <functional>
 #include <memory>
 #include <optional>

@@ -1,16 +1,10 @@
 #include "win32/com.h"
 
-#include "dmusic/dmusic.h"
 #include "host/faults.h"
 
 namespace {
 
 int g_initCount = 0;
-
-using ClassFactory = HRESULT (*)(REFCLSID classId, REFIID iid, void** object);
-
-// The classes CoCreateInstance knows, each factory answering REGDB_E_CLASSNOTREG for others.
-constexpr ClassFactory kFactories[] = {dmusic::CreateInstance};
 
 }  // namespace
 
@@ -33,7 +27,7 @@ HRESULT CoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD context, REFII
     if ((context & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER)) == 0) {
         return REGDB_E_CLASSNOTREG;
     }
-    for (ClassFactory factory : kFactories) {
+    for (win32::ClassFactory factory : win32::ComClassFactories()) {
         HRESULT result = factory(classId, iid, object);
         if (result != REGDB_E_CLASSNOTREG) return result;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // COM start-up and object creation for the classes this layer provides.
 #include <atomic>
+#include <span>
 
 #include "win32/ref_counted.h"
 #include "win32/win32_types.h"
@@ -22,6 +23,12 @@ HRESULT CoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD context, REFII
                          LPVOID* object);
 
 namespace win32 {
+
+// Creates an object of one class of a service; REGDB_E_CLASSNOTREG for a class not of its own.
+using ClassFactory = HRESULT (*)(REFCLSID classId, REFIID iid, void** object);
+// The factories CoCreateInstance asks in turn, wired in platform/wiring.cpp above the services
+// that provide the classes.
+std::span<const ClassFactory> ComClassFactories();
 
 // The reference count of an object handed to the programs: deleted at the last Release.
 template <typename Interface>

@@ -6,8 +6,10 @@
 #include <memory>
 #include <set>
 
+#include "encoding/byte_order.h"
 #include "host/faults.h"
 #include "win32/files.h"
+#include "win32/regular_file.h"
 
 namespace {
 
@@ -44,8 +46,7 @@ uint64_t ReadAt(MmioFile& f, void* buffer, uint64_t bytes) {
 bool ReadDword(MmioFile& f, DWORD& value) {
     uint8_t b[4];
     if (ReadAt(f, b, 4) != 4) return false;
-    value = static_cast<DWORD>(b[0]) | (static_cast<DWORD>(b[1]) << 8) |
-            (static_cast<DWORD>(b[2]) << 16) | (static_cast<DWORD>(b[3]) << 24);
+    value = byteorder::LoadLE32(b);
     return true;
 }
 
@@ -63,6 +64,8 @@ HMMIO mmioOpenA(LPSTR path, LPMMIOINFO, DWORD flags) {
     if (faults::ShouldFail("mmioOpenA") || !path) return nullptr;
     if (flags & (MMIO_WRITE | MMIO_READWRITE)) return nullptr;
     std::string hostPath = win32::ToHostPath(path);
+    // A folder, device or pipe is no data file: its reads would fail or never end.
+    if (!win32::IsRegularFile(hostPath)) return nullptr;
     std::unique_ptr<std::FILE, FileCloser> handle(std::fopen(hostPath.c_str(), "rb"));
     if (!handle) return nullptr;
     if (std::fseek(handle.get(), 0, SEEK_END) != 0) return nullptr;

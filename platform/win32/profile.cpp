@@ -3,10 +3,11 @@
 #include <strings.h>
 
 #include <cctype>
-#include <fstream>
 #include <sstream>
 
+#include "encoding/cp932.h"
 #include "win32/files.h"
+#include "win32/regular_file.h"
 
 namespace win32 {
 namespace {
@@ -21,18 +22,64 @@ std::string Trim(const std::string& s) {
     return s.substr(begin, end - begin);
 }
 
+// A file that starts with the UTF-16LE byte-order mark (Notepad's "Unicode") as code page 932,
+// the code page the ANSI profile functions hand out; any other file as it is.
+std::string DecodeIniText(const std::string& bytes) {
+    if (bytes.size() < 2 || static_cast<uint8_t>(bytes[0]) != 0xFF ||
+        static_cast<uint8_t>(bytes[1]) != 0xFE) {
+        return bytes;
+    }
+    std::string utf8;
+    auto unit = [&](size_t i) {
+        return static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) |
+                                     static_cast<uint8_t>(bytes[i + 1]) << 8);
+    };
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        char32_t cp = unit(i);
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size()) {
+            char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        if (cp >= 0xD800 && cp <= 0xDFFF) cp = U'?';  // an unpaired half
+        cp932::AppendUtf8(utf8, cp);
+    }
+    return cp932::FromUtf8(utf8);
+}
+
+// The position of the ']' that closes a section name starting at `begin`, stepping over the
+// second bytes of code page 932 characters (which may be 0x5D); npos when the line has none.
+size_t FindSectionEnd(const std::string& line, size_t begin) {
+    for (size_t i = begin; i < line.size(); ++i) {
+        if (line[i] == ']') return i;
+        if (cp932::IsLeadByte(static_cast<uint8_t>(line[i]))) ++i;
+    }
+    return std::string::npos;
+}
+
+// A value enclosed in a pair of double or single quotation marks loses them.
+std::string Unquote(std::string value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
 }  // namespace
 
-std::vector<IniSection> ParseIni(const std::string& text) {
+std::vector<IniSection> ParseIni(const std::string& fileText) {
     std::vector<IniSection> sections;
-    std::istringstream in(text);
+    std::istringstream in(DecodeIniText(fileText));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string trimmed = Trim(line);
         if (trimmed.empty() || trimmed[0] == ';') continue;
         if (trimmed[0] == '[') {
-            size_t close = trimmed.find(']');
+            size_t close = FindSectionEnd(trimmed, 1);
             std::string name =
                 Trim(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1));
             sections.push_back(IniSection{name, {}});
@@ -44,18 +91,18 @@ std::vector<IniSection> ParseIni(const std::string& text) {
             sections.back().entries.push_back(IniEntry{trimmed, ""});
         } else {
             sections.back().entries.push_back(
-                IniEntry{Trim(trimmed.substr(0, eq)), Trim(trimmed.substr(eq + 1))});
+                IniEntry{Trim(trimmed.substr(0, eq)), Unquote(Trim(trimmed.substr(eq + 1)))});
         }
     }
     return sections;
 }
 
 std::optional<std::vector<IniSection>> ReadIniFile(const char* fileName) {
-    std::ifstream file(ToHostPath(fileName), std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseIni(text.str());
+    // Far above any settings file; a larger one reads as missing.
+    constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
+    std::string text;
+    if (!ReadRegularFile(ToHostPath(fileName), kMaxFileBytes, text)) return std::nullopt;
+    return ParseIni(text);
 }
 
 const IniSection* FindIniSection(const std::vector<IniSection>& sections, const std::string& name) {

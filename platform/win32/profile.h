@@ -1,6 +1,7 @@
 #pragma once
 // INI ("profile") files read with Windows' rules: section and key names without regard to case,
-// blanks around names and values ignored.
+// blanks around names and values ignored, a value's enclosing quotation marks dropped, code page
+// 932 names kept whole, and a UTF-16LE file with its byte-order mark read as code page 932.
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +22,8 @@ struct IniSection {
     std::vector<IniEntry> entries;
 };
 
-// Parses the text of an INI file: "[section]" lines, "key=value" lines, ';' comment lines.
-std::vector<IniSection> ParseIni(const std::string& text);
+// Parses the bytes of an INI file: "[section]" lines, "key=value" lines, ';' comment lines.
+std::vector<IniSection> ParseIni(const std::string& fileText);
 
 // Reads and parses an INI file; nullopt when it cannot be read.
 std::optional<std::vector<IniSection>> ReadIniFile(const char* fileName);

@@ -10,7 +10,8 @@ namespace {
 
 // Copies a list of names into the buffer as Windows does: every name NUL-terminated and the list
 // ended by one more NUL; a list that does not fit keeps what fits, ends with two NULs and gives
-// size - 2.
+// size - 2. A list that would fill the buffer to its last byte counts as not fitting, so that a
+// caller can tell a complete list by a length below size - 1.
 DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size) {
     if (!buffer || size == 0) return 0;
     std::string list;
@@ -18,7 +19,7 @@ DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size) 
         list += name;
         list += '\0';
     }
-    if (list.size() + 1 <= size) {
+    if (list.size() + 1 < size) {
         std::memcpy(buffer, list.data(), list.size());
         buffer[list.size()] = '\0';
         return static_cast<DWORD>(list.size());

@@ -166,5 +166,11 @@ ReadResult ReadFile(const std::string& hostPath, File& out, std::string* error =
 // The reader's limits: larger counts fail with kTooLarge.
 constexpr uint32_t kMaxCount = 1u << 22;
 constexpr int kMaxDepth = 64;
+// What one file may create, far above any real model (a few hundred objects and some ten
+// thousand elements): objects (frames, meshes, materials, animations, keys lists and every mesh
+// reference), and elements of all their lists together (vertices, faces, normals, texture
+// coordinates, keys, each referenced copy again).
+constexpr uint32_t kMaxObjects = 1u << 16;
+constexpr uint32_t kMaxElements = 1u << 21;
 
 }  // namespace xfile

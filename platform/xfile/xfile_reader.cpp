@@ -3,11 +3,11 @@
 // checked against the reader's limits and against what follows, so truncated and hostile files
 // fail with a result code instead of reading past the text or allocating without bound.
 #include <charconv>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include "win32/regular_file.h"
 #include "xfile/xfile.h"
 
 namespace xfile {
@@ -171,7 +171,23 @@ private:
             Advance();
         }
         Expect(TokenKind::kOpen, (std::string("'{' of ") + type).c_str());
+        CountObject();
         return name;
+    }
+
+    // Every object of the file, a mesh reference included, since each becomes an object of the
+    // loader.
+    void CountObject() {
+        if (++objects_ > kMaxObjects)
+            Fail(ReadResult::kTooLarge, "more objects than one model file may hold");
+    }
+
+    // Every element of the file's lists (vertices, faces, normals, coordinates, keys), counting
+    // each copy of a referenced mesh again.
+    void CountElements(uint64_t count) {
+        elements_ += count;
+        if (elements_ > kMaxElements)
+            Fail(ReadResult::kTooLarge, "more data than one model file may hold");
     }
 
     float Float() {
@@ -204,6 +220,7 @@ private:
         if (count > kMaxCount) Fail(ReadResult::kTooLarge, "count too large");
         if (static_cast<uint64_t>(count) * minTokens > lexer_.Remaining() + 1)
             Fail(ReadResult::kSyntax, "file ends before its data");
+        CountElements(count);
         return count;
     }
 
@@ -436,8 +453,8 @@ private:
                 if (found == meshes_.end() || topMeshes_ == nullptr)
                     Fail(ReadResult::kBadReference, "unknown mesh '" + name + "'");
                 const Mesh& mesh = (*topMeshes_)[found->second];
-                copied_ += mesh.vertices.size() + mesh.faces.size() + 1;
-                if (copied_ > kMaxCount) Fail(ReadResult::kTooLarge, "too many mesh references");
+                CountObject();
+                CountElements(mesh.vertices.size() + mesh.faces.size() + 1);
                 frame.meshes.push_back(mesh);
                 continue;
             }
@@ -543,10 +560,13 @@ private:
     std::map<std::string, size_t, std::less<>> meshes_;
     std::map<std::string, Material, std::less<>> materials_;
     const std::vector<Mesh>* topMeshes_ = nullptr;
-    size_t copied_ = 0;
+    uint64_t objects_ = 0;
+    uint64_t elements_ = 0;
 };
 
 constexpr std::string_view kMagic = "xof 03";
+// Far above the largest model of the game (a few hundred kilobytes).
+constexpr size_t kMaxFileBytes = 64 * 1024 * 1024;
 
 }  // namespace
 
@@ -575,14 +595,18 @@ ReadResult Read(std::string_view text, File& out, std::string* error) {
 
 ReadResult ReadFile(const std::string& hostPath, File& out, std::string* error) {
     out = File{};
-    std::ifstream stream(hostPath, std::ios::binary);
-    if (!stream) {
-        if (error) *error = "cannot open " + hostPath;
-        return ReadResult::kSyntax;
+    std::string content;
+    std::string reason;
+    try {
+        if (!win32::ReadRegularFile(hostPath, kMaxFileBytes, content, &reason)) {
+            if (error) *error = hostPath + ": " + reason;
+            return reason == "file too large" ? ReadResult::kTooLarge : ReadResult::kSyntax;
+        }
+    } catch (const std::bad_alloc&) {
+        if (error) *error = hostPath + ": out of memory";
+        return ReadResult::kTooLarge;
     }
-    std::ostringstream content;
-    content << stream.rdbuf();
-    const ReadResult result = Read(content.str(), out, error);
+    const ReadResult result = Read(content, out, error);
     if (result != ReadResult::kOk && error) *error = hostPath + ": " + *error;
     return result;
 }

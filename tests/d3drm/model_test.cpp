@@ -218,3 +218,28 @@ TEST_F(ModelTest, TexturesDecodeTheirPicturesAndAMissingOneLeavesFacesPlain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ModelTest, ATextureNameThatIsNoRegularFileLeavesFacesPlain) {
+    std::filesystem::create_directories(scratch_.Path() / "obj/tex");
+    for (const char* name : {".", "..", "/", "obj/tex", "obj\\\\tex", "/dev/zero", "/dev/null"}) {
+        SCOPED_TRACE(name);
+        scratch_.Write("obj/chr/folder.x",
+                       std::string("xof 0302txt 0032\nMesh { 3; 0;0;0;, 0;1;0;, 1;0;0;; 1; "
+                                   "3;0,1,2;; MeshMaterialList { 1; 1; 0;; Material { 1;1;1;1;; "
+                                   "0; 0;0;0;; 1;1;1;; TextureFilename { \"") +
+                           name + "\"; } } } }\n");
+        auto* mesh = Mesh();
+        ASSERT_EQ(mesh->Load(const_cast<char*>("obj/chr/folder"), nullptr, 0, nullptr, nullptr),
+                  D3DRM_OK);
+        IDirect3DRMFace* face = nullptr;
+        ASSERT_EQ(mesh->GetFace(0, &face), D3DRM_OK);
+        IDirect3DRMTexture* none = nullptr;
+        face->GetTexture(&none);
+        EXPECT_EQ(none, nullptr);
+        face->Release();
+    }
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "checks.h"
+#include "encoding/byte_order.h"
 #include "registry.h"
 #include "support/test_env.h"
 
@@ -175,9 +176,9 @@ struct Wave {
 Wave ReadWave(const Bytes& b) {
     Wave w;
     if (b.size() < 44) return w;
-    w.rate = static_cast<uint32_t>(b[24] | (b[25] << 8) | (b[26] << 16) | (b[27] << 24));
+    w.rate = byteorder::LoadLE32(&b[24]);
     for (size_t at = 44; at + 1 < b.size(); at += 2)
-        w.samples.push_back(static_cast<int16_t>(b[at] | (b[at + 1] << 8)));
+        w.samples.push_back(static_cast<int16_t>(byteorder::LoadLE16(&b[at])));
     return w;
 }
 
@@ -191,8 +192,8 @@ TEST_F(GeneratedContent, SoundEffectsStartQuicklyAndEndWithoutAClick) {
         Bytes bytes = Read(path);
         Wave w = ReadWave(bytes);
         EXPECT_TRUE(w.rate == 22050 || w.rate == 44100) << path;
-        EXPECT_EQ(bytes[22] | (bytes[23] << 8), 1) << path << " is not mono";
-        EXPECT_EQ(bytes[34] | (bytes[35] << 8), 16) << path << " is not 16-bit";
+        EXPECT_EQ(byteorder::LoadLE16(&bytes[22]), 1) << path << " is not mono";
+        EXPECT_EQ(byteorder::LoadLE16(&bytes[34]), 16) << path << " is not 16-bit";
         ASSERT_GT(w.samples.size(), w.rate / 50) << path;
         int peak = 0;
         for (int16_t s : w.samples)
@@ -226,10 +227,10 @@ struct TrackSummary {
 
 std::vector<TrackSummary> ReadTracks(const Bytes& b, uint32_t& division) {
     std::vector<TrackSummary> tracks;
-    division = (b[12] << 8) | b[13];
+    division = byteorder::LoadBE16(&b[12]);
     size_t at = 14;
     while (at + 8 <= b.size()) {
-        uint32_t size = (b[at + 4] << 24) | (b[at + 5] << 16) | (b[at + 6] << 8) | b[at + 7];
+        uint32_t size = byteorder::LoadBE32(&b[at + 4]);
         size_t i = at + 8, end = i + size;
         TrackSummary t;
         std::map<int, int> sounding;
@@ -251,7 +252,7 @@ std::vector<TrackSummary> ReadTracks(const Bytes& b, uint32_t& division) {
                 uint8_t type = b[i++];
                 uint32_t length = varLen();
                 if (type == 0x58) t.beatsPerBar = b[i];
-                if (type == 0x51) t.microsPerQuarter = (b[i] << 16) | (b[i + 1] << 8) | b[i + 2];
+                if (type == 0x51) t.microsPerQuarter = byteorder::LoadBE24(&b[i]);
                 if (type == 0x2F) t.end = tick;
                 i += length;
                 continue;

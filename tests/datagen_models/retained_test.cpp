@@ -3,20 +3,57 @@
 // every range the game plays; rooms and characters render front faces toward the viewer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "d3drm/rm_fixture.h"
 #include "models/actors.h"
 #include "models/rooms.h"
 #include "models/world.h"
 #include "support/golden.h"
+#include "support/test_env.h"
 #include "xfile/xfile.h"
 
 namespace {
 
 using namespace models;
+
+// TOLLAN_DUMP_MODELS=FOLDER writes each picture of these tests as FOLDER/NAME.ppm (the folder is
+// made when missing); TOLLAN_DUMP_MODELS=1 writes them into the build's tests/model-dumps/.
+// Nothing is written otherwise.
+std::optional<std::filesystem::path> ModelDumpPath(const std::string& name) {
+    const char* setting = std::getenv("TOLLAN_DUMP_MODELS");
+    if (!setting || !*setting) return std::nullopt;
+    std::filesystem::path folder =
+        std::string(setting) == "1" ? std::filesystem::path(TOLLAN_BINARY_DIR) / "tests/model-dumps"
+                                    : std::filesystem::absolute(setting);
+    std::filesystem::create_directories(folder);
+    return folder / (name + ".ppm");
+}
+
+void DumpPicture(const std::string& name, const std::vector<uint16_t>& pixels) {
+    if (auto path = ModelDumpPath(name)) {
+        std::ofstream(*path, std::ios::binary) << golden::EncodePpm(pixels, 320, 0, 240);
+        std::printf("model picture %s\n", path->c_str());
+    }
+}
+
+TEST(ModelDumps, GoIntoTheNamedFolderOnly) {
+    testenv::ScratchDir dir;
+    ::unsetenv("TOLLAN_DUMP_MODELS");
+    EXPECT_FALSE(ModelDumpPath("room26"));
+    ::setenv("TOLLAN_DUMP_MODELS", "dumps/here", 1);
+    auto path = ModelDumpPath("room26");
+    ::unsetenv("TOLLAN_DUMP_MODELS");
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*path, std::filesystem::absolute(dir.Path() / "dumps/here/room26.ppm"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "dumps/here"));
+}
 
 class ModelsInRetainedMode : public rmtest::RetainedModeTest {
 public:
@@ -113,9 +150,7 @@ TEST_F(ModelsInRetainedMode, ARoomSeenFromInsideFillsTheView) {
     Draw();
     // Everything but the open sky above the walls.
     EXPECT_GT(LitPixels(), 320 * 240 * 7 / 10);
-    if (std::getenv("TOLLAN_DUMP_MODELS"))
-        std::ofstream("/tmp/room26.ppm", std::ios::binary)
-            << golden::EncodePpm(Pixels(), 320, 0, 240);
+    DumpPicture("room26", Pixels());
 }
 
 // Each character seen from the front, 4 units away at chest height, covers a figure's share of
@@ -132,9 +167,7 @@ TEST_F(ModelsInRetainedMode, CharactersSeenFromTheFrontAreSolid) {
         ASSERT_EQ(set->SetTime(1.0f), D3DRM_OK);
         Draw();
         EXPECT_GT(LitPixels(), 2000) << spec.path;
-        if (std::getenv("TOLLAN_DUMP_MODELS"))
-            std::ofstream("/tmp/" + spec.body.prefix + ".ppm", std::ios::binary)
-                << golden::EncodePpm(Pixels(), 320, 0, 240);
+        DumpPicture(spec.body.prefix, Pixels());
         scene_->DeleteChild(actor);
     }
 }

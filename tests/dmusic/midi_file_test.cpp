@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dmusic/midi_file.h"
-#include "engine/sound_files.h"
+#include "support/sound_files.h"
 
 namespace {
 

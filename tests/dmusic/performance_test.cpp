@@ -8,8 +8,8 @@
 
 #include "dmusic/dmusic.h"
 #include "dmusic/synth.h"
-#include "engine/sound_files.h"
 #include "host/faults.h"
+#include "support/sound_files.h"
 #include "support/test_env.h"
 #include "win32/com.h"
 
@@ -122,6 +122,11 @@ protected:
     IDirectMusicLoader* loader_ = nullptr;
     std::vector<IDirectMusicSegment2*> segments_;
 };
+
+TEST_F(PerformanceTest, TheSynthesizerIsReadyOnceThePortIsAdded) {
+    // The soundfont is read (and the log names it) at start-up; the first piece does not wait.
+    EXPECT_TRUE(dmusic::SynthReadyOf(perf_));
+}
 
 TEST_F(PerformanceTest, RepeatsZeroPlaysOnceThenFallsSilent) {
     IDirectMusicSegment2* piece = Piece("once.mid", OneMeasurePiece());

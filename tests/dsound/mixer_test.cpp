@@ -1,6 +1,7 @@
 // DirectSound buffers and the mixer, rendered by the headless host.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -99,9 +100,38 @@ TEST_F(MixerTest, SumsSaturateInsteadOfWrapping) {
     a->Play(0, 0, 0);
     b->Play(0, 0, 0);
     std::vector<int16_t> out = host_->RenderAudio(3);
-    EXPECT_EQ(out[0], 32767);
-    EXPECT_EQ(out[2], -32768);
+    // Bent toward full scale by the limiter, never reaching it.
+    EXPECT_GT(out[0], 32700);
+    EXPECT_LT(out[0], 32767);
+    EXPECT_LT(out[2], -32700);
+    EXPECT_GT(out[2], -32767);
     EXPECT_EQ(out[4], 200);
+}
+
+TEST_F(MixerTest, LoudSumsAreBentBelowFullScaleInOrderAndQuietOnesPassUnchanged) {
+    const std::vector<int16_t> levels = {0,     1000,  24576, 24577,  26000,  28000,
+                                         30000, 32000, 32767, -24576, -30000, -32768};
+    LPDIRECTSOUNDBUFFER alone = Make(1, 44100, 16, Bytes16(levels));
+    LPDIRECTSOUNDBUFFER a = Make(1, 44100, 16, Bytes16(levels));
+    LPDIRECTSOUNDBUFFER b = Make(1, 44100, 16, Bytes16(levels));
+    alone->Play(0, 0, 0);
+    std::vector<int16_t> single = host_->RenderAudio(levels.size());
+    host_->RenderAudio(64);  // the buffer has ended
+    a->Play(0, 0, 0);
+    b->Play(0, 0, 0);
+    std::vector<int16_t> pair = host_->RenderAudio(levels.size());
+    for (size_t i = 0; i < levels.size(); ++i) {
+        SCOPED_TRACE(levels[i]);
+        if (std::abs(levels[i]) <= 24576) {
+            EXPECT_EQ(single[2 * i], levels[i]);
+        }
+        EXPECT_LT(std::abs(single[2 * i]), 32767);
+        EXPECT_LT(std::abs(pair[2 * i]), 32767);
+        EXPECT_GE(std::abs(pair[2 * i]), std::abs(single[2 * i]));
+        if (i > 0 && levels[i] > levels[i - 1] && levels[i] > 0) {
+            EXPECT_GT(single[2 * i], single[2 * i - 2]);
+        }
+    }
 }
 
 TEST_F(MixerTest, StopFadesOutInsteadOfCutting) {

@@ -8,9 +8,9 @@
 
 #include "ddraw/surface_access.h"
 #include "engine/bitmap_surfaces.h"
-#include "engine/bmp_fixture.h"
 #include "engine/graphics_device.h"
 #include "engine/options.h"
+#include "support/bmp_fixture.h"
 #include "support/test_env.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "ddraw/surface_access.h"
-#include "engine/bmp_fixture.h"
 #include "engine/graphics_device.h"
 #include "engine/options.h"
 #include "engine/quad_visuals.h"
@@ -13,6 +12,7 @@
 #include "engine/screen_fade.h"
 #include "engine/textures.h"
 #include "raster/raster.h"
+#include "support/bmp_fixture.h"
 #include "support/golden.h"
 #include "support/test_env.h"
 

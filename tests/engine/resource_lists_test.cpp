@@ -6,6 +6,7 @@
 #include "engine/graphics_device.h"
 #include "engine/music.h"
 #include "engine/options.h"
+#include "engine/release_object.h"
 #include "engine/resource_lists.h"
 #include "engine/sound_effects.h"
 #include "engine/textures.h"

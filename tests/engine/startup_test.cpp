@@ -6,15 +6,18 @@
 #include <vector>
 
 #include "actors/enemy_ai.h"
+#include "ddraw/surface_access.h"
 #include "encoding/cp932.h"
+#include "engine/graphics_device.h"
 #include "engine/options.h"
 #include "engine/resource_lists.h"
-#include "engine/sound_files.h"
 #include "engine/winmain.h"
 #include "field/player_movement.h"
 #include "host/faults.h"
+#include "scenes/practice_menu.h"
 #include "scenes/save_files.h"
 #include "scenes/title_scene.h"
+#include "support/sound_files.h"
 #include "support/test_env.h"
 
 namespace {
@@ -40,6 +43,13 @@ protected:
         host_->At(5000, [](host::TestHost& h) { h.PressKey(VK_ESCAPE); });
         // The title waits for its frame time on the clock without sleeping.
         host_->busyWaitReads = 1000;
+    }
+
+    // Closing the window ends the program without the common shutdown, which the program may
+    // leave to the system; a test must not leave its objects to the next one.
+    void TearDown() override {
+        ShutdownGraphics();
+        EXPECT_EQ(ddraw::LiveSurfaceCount(), 0);
     }
 
     int Run() { return WinMain(nullptr, nullptr, const_cast<char*>(""), SW_SHOWDEFAULT); }
@@ -231,16 +241,42 @@ namespace {
 
 TEST(GlobalKeys, F1ActsOnlyInTheField) {
     testenv::ResetPlatform();
+    g_liveRecord.totalClearPoints = 50000;
     const struct {
         int scene;
-        int calls;
+        int32_t kindAfter;
     } cases[] = {{kSceneTitle, 0}, {kSceneField, 1}, {kSceneEvent, 0}, {kSceneSelect, 0}};
     for (const auto& c : cases) {
-        faults::ClearAll();
+        g_practiceEnemyKind = 0;
         g_sceneIndex = c.scene;
         EXPECT_EQ(MainWindowProc(nullptr, WM_KEYDOWN, VK_F1, 1), 0);
-        EXPECT_EQ(faults::CallCount("CyclePracticeEnemy"), c.calls) << "scene " << c.scene;
+        EXPECT_EQ(g_practiceEnemyKind, c.kindAfter) << "scene " << c.scene;
     }
+    g_practiceEnemyKind = 0;
+    g_liveRecord.totalClearPoints = 0;
+    g_sceneIndex = kSceneTitle;
+}
+
+TEST(GlobalKeys, F1CyclesThePracticeEnemyWithinWhatTheClearPointsUnlock) {
+    testenv::ResetPlatform();
+    g_sceneIndex = kSceneField;
+    const struct {
+        int32_t points;
+        int32_t kindBefore;
+        int32_t kindAfter;
+    } cases[] = {{0, 0, 0},       {4999, 0, 0},    {5000, 0, 1},    {5000, 11, 0},
+                 {19999, 10, 11}, {20000, 11, 12}, {20000, 16, 0},  {30000, 18, 19},
+                 {34999, 19, 0},  {35000, 19, 20}, {40000, 20, 21}, {45000, 21, 22},
+                 {49999, 22, 0},  {50000, 22, 23}, {50000, 23, 0}};
+    for (const auto& c : cases) {
+        g_liveRecord.totalClearPoints = c.points;
+        g_practiceEnemyKind = c.kindBefore;
+        MainWindowProc(nullptr, WM_KEYDOWN, VK_F1, 1);
+        EXPECT_EQ(g_practiceEnemyKind, c.kindAfter)
+            << "points " << c.points << " from kind " << c.kindBefore;
+    }
+    g_practiceEnemyKind = 0;
+    g_liveRecord.totalClearPoints = 0;
     g_sceneIndex = kSceneTitle;
 }
 

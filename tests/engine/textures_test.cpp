@@ -6,10 +6,11 @@
 #include "ddraw/surface_access.h"
 #include "encoding/cp932.h"
 #include "engine/bitmap_surfaces.h"
-#include "engine/bmp_fixture.h"
 #include "engine/graphics_device.h"
 #include "engine/options.h"
+#include "engine/release_object.h"
 #include "host/faults.h"
+#include "support/bmp_fixture.h"
 #include "support/test_env.h"
 #include "win32/win32.h"
 

@@ -11,10 +11,10 @@
 #include "encoding/cp932.h"
 #include "engine/resource_lists.h"
 #include "engine/sound_effects.h"
-#include "engine/sound_files.h"
 #include "field/collision_geometry.h"
 #include "field/field_graphics.h"
 #include "field/map_collision.h"
+#include "support/sound_files.h"
 #include "win32/win32.h"
 
 namespace {

@@ -343,17 +343,28 @@ TEST_F(UpdateRunTest, LinkedTargetFolderIsNotWrittenThrough) {
     EXPECT_EQ(dir.Read("elsewhere/slot"), "keep");
 }
 
-TEST_F(UpdateRunTest, LinksInThePayloadAreNotCopied) {
+TEST_F(UpdateRunTest, LinksInThePayloadStopTheRunBeforeAnythingIsCopied) {
+    // A link is never followed; left out silently, the update would be incomplete.
     dir.Write("private/secret", "secret");
-    Payload("real", "real");
-    fs::create_directories(dir.Path() / "dist/data");
-    fs::create_symlink(dir.Path() / "private/secret", dir.Path() / "dist/data/secret");
-    fs::create_directory_symlink(dir.Path() / "private", dir.Path() / "dist/data/private");
-    Run();
-    EXPECT_EQ(LastBoxText(), CompletionText());
-    EXPECT_EQ(dir.Read("game/real"), "real");
-    EXPECT_FALSE(fs::exists(dir.Path() / "game/secret"));
-    EXPECT_FALSE(fs::exists(dir.Path() / "game/private"));
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "link to a folder" : "link to a file");
+        fs::remove_all(dir.Path() / "dist");
+        fs::remove_all(dir.Path() / "game");
+        SetUp();
+        Payload("real", "real");
+        Payload("sub/also", "also");
+        if (folder) {
+            fs::create_directory_symlink(dir.Path() / "private",
+                                         dir.Path() / "dist/data/sub/private");
+        } else {
+            fs::create_symlink(dir.Path() / "private/secret", dir.Path() / "dist/data/secret");
+        }
+        Run();
+        EXPECT_EQ(LastBoxText(), AbortText("アップデートファイルの列挙に失敗しました。"));
+        EXPECT_FALSE(fs::exists(dir.Path() / "game/real"));
+        EXPECT_FALSE(fs::exists(dir.Path() / "game/secret"));
+        EXPECT_FALSE(fs::exists(dir.Path() / "game/sub"));
+    }
 }
 
 TEST_F(UpdateRunTest, PayloadNameWithABackslashIsRefused) {

@@ -35,7 +35,13 @@ TEST_F(IniTest, CutListsAndValuesReportWindowsSizes) {
     // "First\0Second\0\0" needs 14 bytes.
     EXPECT_EQ(GetPrivateProfileSectionNamesA(buffer, 10, "a.ini"), 8u);
     EXPECT_EQ(std::string(buffer, 10), std::string("First\0Se\0\0", 10));
-    EXPECT_EQ(GetPrivateProfileSectionNamesA(buffer, 14, "a.ini"), 13u);
+    // A list that would fill the buffer to its last byte is cut as well.
+    EXPECT_EQ(GetPrivateProfileSectionNamesA(buffer, 14, "a.ini"), 12u);
+    EXPECT_EQ(std::string(buffer, 14), std::string("First\0Second\0\0", 14));
+    EXPECT_EQ(GetPrivateProfileSectionNamesA(buffer, 15, "a.ini"), 13u);
+    // "key\0other\0\0" needs 11 bytes.
+    EXPECT_EQ(GetPrivateProfileStringA("First", nullptr, "failed", buffer, 11, "a.ini"), 9u);
+    EXPECT_EQ(GetPrivateProfileStringA("First", nullptr, "failed", buffer, 12, "a.ini"), 10u);
 
     EXPECT_EQ(GetPrivateProfileStringA("first", nullptr, "failed", buffer, 8, "a.ini"), 6u);
     EXPECT_EQ(std::string(buffer, 8), std::string("key\0ot\0\0", 8));
@@ -70,6 +76,8 @@ TEST_P(IniLoadTest, LoadsOnlyCompleteFiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniLoadTest,
+    // Each text is built by appending: GCC 12 warns (-Wrestrict) about chains of string "+" once
+    // they are inlined into the generator.
     ::testing::Values(
         LoadCase{"Plain", "[A]\nk=v\n[B]\nx=y\n", true}, LoadCase{"EmptyValue", "[A]\nk=\n", true},
         LoadCase{"Empty", "", false}, LoadCase{"NoSections", "k=v\n", false},
@@ -81,8 +89,45 @@ INSTANTIATE_TEST_SUITE_P(
                  [] {
                      std::string text;
                      for (int i = 0; i < 31; ++i) {
-                         text += "[" + std::string(1, static_cast<char>('a' + i % 26)) +
-                                 std::to_string(i / 26) + "]\nk=v\n";
+                         text += '[';
+                         text += static_cast<char>('a' + i % 26);
+                         text += std::to_string(i / 26);
+                         text += "]\nk=v\n";
+                     }
+                     return text;
+                 }(),
+                 false},
+        // 21 names of two bytes make a list of 63 bytes: with its closing NUL it would fill the
+        // buffer exactly, which Windows reports as cut.
+        LoadCase{"SectionListOfSizeMinusOne",
+                 [] {
+                     std::string text;
+                     for (int i = 0; i < 21; ++i) {
+                         text += '[';
+                         text += static_cast<char>('a' + i);
+                         text += "0]\nk=v\n";
+                     }
+                     return text;
+                 }(),
+                 false},
+        LoadCase{"SectionListOfSizeMinusThree",
+                 [] {
+                     std::string text;
+                     for (int i = 0; i < 19; ++i) {
+                         text += '[';
+                         text += static_cast<char>('a' + i);
+                         text += "0]\nk=v\n";
+                     }
+                     text += "[uvw]\nk=v\n";
+                     return text;
+                 }(),
+                 true},
+        LoadCase{"KeyListOfSizeMinusOne",
+                 [] {
+                     std::string text = "[A]\n";
+                     for (int i = 0; i < 21; ++i) {
+                         text += static_cast<char>('a' + i);
+                         text += "0=v\n";
                      }
                      return text;
                  }(),
@@ -139,7 +184,8 @@ TEST_F(IniTest, HostileFilesFailCleanly) {
     for (int i = 0; i < 4096; ++i)
         binary += static_cast<char>((i * 37 + 11) & 0xFF);
     const std::string cases[] = {
-        "[" + std::string(5000, 's') + "]\nk=v\n",    // a name longer than the list buffer
+        std::string("[").append(5000, 's').append(
+            "]\nk=v\n"),                              // a name longer than the list buffer
         "[A]\n" + std::string(5000, 'k') + "=v\n",    // a key longer than the list buffer
         "[A]\nk=" + std::string(100000, 'v') + "\n",  // a value far over its buffer
         "[A\0B]\nk\0j=v\0w\n"s,                       // NUL bytes inside names and values

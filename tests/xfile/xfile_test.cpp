@@ -8,6 +8,14 @@
 
 namespace {
 
+std::string Repeat(const std::string& part, size_t times) {
+    std::string text;
+    text.reserve(part.size() * times);
+    for (size_t i = 0; i < times; ++i)
+        text += part;
+    return text;
+}
+
 xfile::File SampleModel() {
     xfile::File file;
     xfile::Frame root;
@@ -195,6 +203,15 @@ TEST(XFileReader, MalformedFilesFailWithTheirReason) {
          xfile::ReadResult::kSyntax},
         {"unclosed unknown object", h + "Header { 1; 0; 1; ", xfile::ReadResult::kSyntax},
         {"nesting", deep, xfile::ReadResult::kTooLarge},
+        {"objects beyond the file's limit", h + Repeat("Frame { }", xfile::kMaxObjects + 1),
+         xfile::ReadResult::kTooLarge},
+        {"mesh references beyond the file's limit",
+         h + "Mesh m { 0;; 0;; } Frame f { " + Repeat("{ m }", xfile::kMaxObjects) + " }",
+         xfile::ReadResult::kTooLarge},
+        {"copied data beyond the file's limit",
+         h + "Mesh m { 1000; " + Repeat("0;0;0;,", 999) + "0;0;0;; 0;; } Frame f { " +
+             Repeat("{ m }", xfile::kMaxElements / 1000 + 1) + " }",
+         xfile::ReadResult::kTooLarge},
     };
     for (const Case& c : cases) {
         xfile::File file;

@@ -17,20 +17,20 @@ void PutHeaders(Bytes& out, int width, int height, int bits, uint32_t paletteByt
     uint32_t offBits = kFileHeaderSize + kInfoHeaderSize + paletteBytes;
     uint32_t imageBytes = static_cast<uint32_t>(width * height * bits / 8);
     PutTag(out, "BM");
-    PutLE32(out, offBits + imageBytes);
-    PutLE32(out, 0);
-    PutLE32(out, offBits);
-    PutLE32(out, kInfoHeaderSize);
-    PutLE32(out, static_cast<uint32_t>(width));
-    PutLE32(out, static_cast<uint32_t>(height));
-    PutLE16(out, 1);
-    PutLE16(out, static_cast<uint32_t>(bits));
-    PutLE32(out, 0);  // BI_RGB
-    PutLE32(out, imageBytes);
-    PutLE32(out, 2835);  // 72 dpi
-    PutLE32(out, 2835);
-    PutLE32(out, paletteBytes / 4);
-    PutLE32(out, 0);
+    AppendLE32(out, offBits + imageBytes);
+    AppendLE32(out, 0);
+    AppendLE32(out, offBits);
+    AppendLE32(out, kInfoHeaderSize);
+    AppendLE32(out, static_cast<uint32_t>(width));
+    AppendLE32(out, static_cast<uint32_t>(height));
+    AppendLE16(out, 1);
+    AppendLE16(out, static_cast<uint32_t>(bits));
+    AppendLE32(out, 0);  // BI_RGB
+    AppendLE32(out, imageBytes);
+    AppendLE32(out, 2835);  // 72 dpi
+    AppendLE32(out, 2835);
+    AppendLE32(out, paletteBytes / 4);
+    AppendLE32(out, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "byte_writer.h"
+#include "dmusic/midi_file.h"
 
 namespace datagen {
 namespace {
@@ -52,57 +53,6 @@ std::string SizeProblem(const BmpLayout& layout, int width, int height) {
     std::ostringstream s;
     s << layout.width << " x " << layout.height << " instead of " << width << " x " << height;
     return s.str();
-}
-
-// Walks the events of one track; returns a problem or "" and notes the meta events seen.
-std::string ParseTrack(const Bytes& b, size_t at, size_t end, bool& tempo, bool& signature) {
-    uint8_t running = 0;
-    auto varLen = [&](uint32_t& v) {
-        v = 0;
-        for (int i = 0; i < 4; ++i) {
-            if (at >= end) return false;
-            uint8_t c = b[at++];
-            v = (v << 7) | (c & 0x7F);
-            if (!(c & 0x80)) return true;
-        }
-        return false;
-    };
-    while (at < end) {
-        uint32_t delta;
-        if (!varLen(delta) || at >= end) return "bad delta time";
-        uint8_t status = b[at];
-        if (status & 0x80) {
-            ++at;
-        } else if (running == 0) {
-            return "data byte without status";
-        } else {
-            status = running;
-        }
-        if (status == 0xFF) {
-            if (at >= end) return "truncated meta event";
-            uint8_t type = b[at++];
-            uint32_t length;
-            if (!varLen(length) || at + length > end) return "truncated meta event";
-            at += length;
-            if (type == 0x51) tempo = true;
-            if (type == 0x58) signature = true;
-            if (type == 0x2F) return at == end ? "" : "data after end of track";
-            running = 0;
-        } else if (status == 0xF0 || status == 0xF7) {
-            uint32_t length;
-            if (!varLen(length) || at + length > end) return "truncated system exclusive";
-            at += length;
-            running = 0;
-        } else {
-            size_t size = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
-            if (at + size > end) return "truncated channel event";
-            for (size_t i = 0; i < size; ++i)
-                if (b[at + i] & 0x80) return "bad channel event data";
-            at += size;
-            running = status;
-        }
-    }
-    return "track without end";
 }
 
 bool IsPowerOfTwo(int v) {
@@ -213,22 +163,23 @@ FileCheck MidiCheck() {
         if (b.size() < 14 || !HasTag(b, 0, "MThd") || GetBE32(b, 4) != 6)
             return "not a Standard MIDI file";
         if (GetBE16(b, 8) != 1) return "not format 1";
-        uint32_t tracks = GetBE16(b, 10);
-        uint32_t division = GetBE16(b, 12);
+        const uint32_t tracks = GetBE16(b, 10);
         if (tracks < 2) return "fewer than two tracks";
-        if (division == 0 || (division & 0x8000)) return "division is not ticks per quarter";
+        // The chunks fill the file exactly; their events are read by the music loader itself.
         size_t at = 14;
         for (uint32_t t = 0; t < tracks; ++t) {
             if (at + 8 > b.size() || !HasTag(b, at, "MTrk")) return "track header missing";
-            uint32_t size = GetBE32(b, at + 4);
+            const uint32_t size = GetBE32(b, at + 4);
             if (at + 8 + size > b.size()) return "track runs past the end";
-            bool tempo = false, signature = false;
-            std::string problem = ParseTrack(b, at + 8, at + 8 + size, tempo, signature);
-            if (!problem.empty()) return "track " + std::to_string(t) + ": " + problem;
-            if (t == 0 && (!tempo || !signature)) return "no tempo or time signature in track 0";
             at += 8 + size;
         }
-        return at == b.size() ? "" : "bytes after the last track";
+        if (at != b.size()) return "bytes after the last track";
+        dmusic::MidiSequence sequence;
+        std::string error;
+        if (!dmusic::ParseMidiFile(b.data(), b.size(), sequence, error)) return error;
+        if (!sequence.everyTrackEnded) return "a track without its end or with data after it";
+        if (!sequence.tempoGiven || !sequence.signatureGiven) return "no tempo or time signature";
+        return "";
     };
 }
 

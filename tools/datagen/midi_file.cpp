@@ -88,7 +88,7 @@ Bytes MidiTrack::Encode() const {
 
     Bytes out;
     PutTag(out, "MTrk");
-    PutBE32(out, static_cast<uint32_t>(body.size()));
+    AppendBE32(out, static_cast<uint32_t>(body.size()));
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }
@@ -96,10 +96,10 @@ Bytes MidiTrack::Encode() const {
 Bytes EncodeMidi(const MidiSong& song) {
     Bytes out;
     PutTag(out, "MThd");
-    PutBE32(out, 6);
-    PutBE16(out, 1);
-    PutBE16(out, static_cast<uint32_t>(song.tracks.size()));
-    PutBE16(out, song.ticksPerQuarter);
+    AppendBE32(out, 6);
+    AppendBE16(out, 1);
+    AppendBE16(out, static_cast<uint32_t>(song.tracks.size()));
+    AppendBE16(out, song.ticksPerQuarter);
     for (const MidiTrack& track : song.tracks) {
         Bytes t = track.Encode();
         out.insert(out.end(), t.begin(), t.end());

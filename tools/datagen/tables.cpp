@@ -27,9 +27,9 @@ Bytes EncodeSwordTable() {
         PutF32(out, s.powerA);
         PutF32(out, s.powerB);
         PutF32(out, s.bladeLength);
-        PutLE32(out, static_cast<uint32_t>(s.element));
-        PutLE32(out, static_cast<uint32_t>(s.leftSkillMotion));
-        PutLE32(out, static_cast<uint32_t>(s.rightSkillMotion));
+        AppendLE32(out, static_cast<uint32_t>(s.element));
+        AppendLE32(out, static_cast<uint32_t>(s.leftSkillMotion));
+        AppendLE32(out, static_cast<uint32_t>(s.rightSkillMotion));
         PutF32(out, s.leftSkillStart);
         PutF32(out, s.rightSkillStart);
         out.insert(out.end(), 32, 0);

@@ -53,7 +53,12 @@ void CDirWalker::ProcessEntry(const std::string& name, const std::string& folder
     std::string full = folder + name;
     FileAttrFlags flags = GetAttributes(full);
     if (flags == 0) {
-        if (GetFileAttributesA(full.c_str()) == INVALID_FILE_ATTRIBUTES) ++unreadableCount;
+        DWORD attributes = GetFileAttributesA(full.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            ++unreadableCount;
+        } else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            ++linkCount;
+        }
         return;
     }
     if (flags & kFileAttrFile) {

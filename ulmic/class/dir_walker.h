@@ -39,6 +39,8 @@ public:
     // Names the search gave that cannot be looked up again (gone meanwhile, or not expressible
     // in the program's code page); links are not counted.
     int UnreadableCount() const { return unreadableCount; }
+    // Symbolic links met on the walk (neither entered nor reported).
+    int LinkCount() const { return linkCount; }
 
 protected:
     using Queue = std::list<std::pair<std::string, unsigned>>;
@@ -52,6 +54,7 @@ protected:
     int rejectedCount = 0;
     unsigned maxDepth;
     int unreadableCount = 0;
+    int linkCount = 0;
 
 private:
     void Count(bool accepted);

@@ -33,12 +33,8 @@ sockaddr_un InstanceAddress(const std::string& name, socklen_t& length) {
 
 class SdlHost : public Host {
 public:
-    SdlHost() {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
-        }
-        start_ = SDL_GetTicks64();
-    }
+    // SDL's video, timer and events are started.
+    SdlHost() { start_ = SDL_GetTicks64(); }
 
     ~SdlHost() override {
         StopAudio();
@@ -271,6 +267,20 @@ private:
 }  // namespace
 
 std::unique_ptr<Host> MakeSdlHost() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    // Without a display SDL falls back to drivers that show nothing; the game would then run
+    // unseen until killed. They are used only when asked for by name.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if ((!asked || !*asked) && invisible) {
+        SDL_Quit();
+        return nullptr;
+    }
     return std::make_unique<SdlHost>();
 }
 

@@ -5,8 +5,8 @@
 namespace models {
 
 float ShadeFor(Vector3 normal) {
-    const Vector3 light = Normalise({-0.35f, 1.0f, -0.5f});
-    float d = Dot(Normalise(normal), light);
+    const Vector3 light = Normalize({-0.35f, 1.0f, -0.5f});
+    float d = Dot(Normalize(normal), light);
     return std::clamp(0.55f + 0.45f * d, 0.3f, 1.0f);
 }
 
@@ -65,7 +65,7 @@ uint32_t MeshBuilder::MaterialFor(const Paint& paint, Vector3 normal) {
 
 void MeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c, const Paint& paint, Vector2 ta,
                            Vector2 tb, Vector2 tc) {
-    Vector3 normal = Normalise(Cross(b - a, c - a));
+    Vector3 normal = Normalize(Cross(b - a, c - a));
     auto base = static_cast<uint32_t>(mesh_.vertices.size());
     mesh_.vertices.insert(mesh_.vertices.end(), {a, b, c});
     mesh_.faces.push_back({base, base + 1, base + 2});

@@ -1,5 +1,6 @@
 #pragma once
-// Vector helpers and the mesh builder every model of the default set is made with.
+// The vector vocabulary (xfile/vector_math.h) and the mesh builder every model of the default set
+// is made with.
 //
 // Faces are triangles with their own three vertices each, so that every face carries its own
 // normal, texture coordinates and material. A face is front-facing when its vertices run
@@ -11,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "xfile/vector_math.h"
 #include "xfile/xfile.h"
 
 namespace models {
@@ -18,27 +20,13 @@ namespace models {
 using xfile::Vector2;
 using xfile::Vector3;
 
-inline Vector3 operator+(Vector3 a, Vector3 b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-inline Vector3 operator-(Vector3 a, Vector3 b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-inline Vector3 operator*(Vector3 a, float s) {
-    return {a.x * s, a.y * s, a.z * s};
-}
-inline float Dot(Vector3 a, Vector3 b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-inline Vector3 Cross(Vector3 a, Vector3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-inline float Length(Vector3 a) {
-    return std::sqrt(Dot(a, a));
-}
+using xfile::Cross;
+using xfile::Dot;
+using xfile::Length;
+using xfile::Normalize;
+// The older spelling, kept until the walk check's last use moves to Normalize.
 inline Vector3 Normalise(Vector3 a) {
-    float length = Length(a);
-    return length > 0 ? a * (1.0f / length) : Vector3{0, 0, 0};
+    return Normalize(a);
 }
 
 struct Colour {

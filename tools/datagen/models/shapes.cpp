@@ -9,8 +9,8 @@ constexpr float kTwoPi = 6.2831853f;
 
 void Loft(MeshBuilder& mb, Vector3 origin, Vector3 axis, Vector3 side,
           const std::vector<Ring>& rings, int sides, const Paint& paint, float phase) {
-    axis = Normalise(axis);
-    side = Normalise(side - axis * Dot(side, axis));
+    axis = Normalize(axis);
+    side = Normalize(side - axis * Dot(side, axis));
     Vector3 other = Cross(axis, side);
     auto point = [&](const Ring& r, int k) {
         float a = kTwoPi * (static_cast<float>(k) / static_cast<float>(sides) + phase);
@@ -77,8 +77,8 @@ void Limb(MeshBuilder& mb, Vector3 a, Vector3 b, float ra, float rb, const Paint
 
 void Star(MeshBuilder& mb, Vector3 centre, Vector3 normal, Vector3 up, float outer, float inner,
           float thickness, const Paint& paint) {
-    normal = Normalise(normal);
-    up = Normalise(up - normal * Dot(up, normal));
+    normal = Normalize(normal);
+    up = Normalize(up - normal * Dot(up, normal));
     Vector3 right = Cross(up, normal);
     Vector3 front = centre + normal * (thickness * 0.5f),
             back = centre - normal * (thickness * 0.5f);

@@ -1,4 +1,4 @@
-#include "shell/gtk_backend.h"
+#include "host/gtk/gtk_host.h"
 
 #include <gtk/gtk.h>
 

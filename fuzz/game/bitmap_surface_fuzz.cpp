@@ -1,0 +1,55 @@
+// A BMP read into a real 16-bit off-screen surface with its colour key, as the game loads every
+// picture: the copy stays inside both the file's bytes and the surface.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/bitmap_surfaces.h"
+#include "engine/graphics_device.h"
+#include "host/test/test_host.h"
+
+namespace {
+
+char g_folder[] = "/tmp/tollan-bitmap-surface-fuzz-XXXXXX";
+
+// The file lies in a folder of its own, removed when the program ends.
+const std::string& ScratchFile() {
+    static const std::string path = [] {
+        if (!::mkdtemp(g_folder)) std::abort();
+        std::atexit([] { ::rmdir(g_folder); });
+        return std::string(g_folder) + "/t.bmp";
+    }();
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string& path = ScratchFile();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) std::abort();
+    if (size > 0) std::fwrite(data, 1, size, file);
+    std::fclose(file);
+
+    host::InstallTestHost();
+    g_pixelFormat = {11, 5, 0, 5, 6, 5, 0xF800, 0x07E0, 0x001F};
+    if (DirectDrawCreate(nullptr, &g_directDraw, nullptr) != DD_OK) std::abort();
+    IDirectDrawSurface* surface = nullptr;
+    for (BOOL colorKey : {TRUE, FALSE}) {
+        if (LoadBitmapSurface(path.c_str(), &surface, colorKey, FALSE)) {
+            DDSURFACEDESC desc{};
+            desc.dwSize = sizeof desc;
+            if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) == DD_OK) {
+                surface->Unlock(nullptr);
+            }
+        }
+        ReleaseObject(surface);
+    }
+    ReleaseObject(g_directDraw);
+    std::remove(path.c_str());
+    return 0;
+}

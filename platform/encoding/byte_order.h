@@ -1,0 +1,44 @@
+#pragma once
+// Numbers in little- and big-endian byte order, as the file formats store them (BMP, WAVE and
+// RIFF little-endian, Standard MIDI big-endian): loads from bytes the caller has checked are
+// there, and appends to a byte vector.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace byteorder {
+
+constexpr uint16_t LoadLE16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+constexpr uint32_t LoadLE32(const uint8_t* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+constexpr uint16_t LoadBE16(const uint8_t* p) {
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
+constexpr uint32_t LoadBE24(const uint8_t* p) {
+    return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+}
+constexpr uint32_t LoadBE32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+inline void AppendLE16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+inline void AppendLE32(std::vector<uint8_t>& out, uint32_t v) {
+    AppendLE16(out, v & 0xFFFF);
+    AppendLE16(out, v >> 16);
+}
+inline void AppendBE16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v >> 8));
+    out.push_back(static_cast<uint8_t>(v));
+}
+inline void AppendBE32(std::vector<uint8_t>& out, uint32_t v) {
+    AppendBE16(out, v >> 16);
+    AppendBE16(out, v & 0xFFFF);
+}
+
+}  // namespace byteorder
