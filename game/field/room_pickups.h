@@ -8,3 +8,5 @@ extern int g_pickupIndex[2];
 extern int g_pickupTaken[2];  // non-zero while being collected
 
 void UpdatePickups();
+// Removes both pickups from the room.
+void HidePickups();

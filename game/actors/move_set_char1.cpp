@@ -1,0 +1,22 @@
+// Placeholder until this topic is built: every motion of character 1 ends at once.
+#include "actors/move_set_char1.h"
+
+#include "actors/action_states.h"
+
+namespace {
+
+bool EndMotion(Actor* actor) {
+    ReturnToIdle(actor);
+    ClearPressQueueAndCommand(actor);
+    return true;
+}
+
+}  // namespace
+
+const MotionHandler g_char1MotionTable[kChar1MotionCount] = {
+    EndMotion, EndMotion, EndMotion, EndMotion, EndMotion, EndMotion, EndMotion, EndMotion,
+    EndMotion, EndMotion, EndMotion, EndMotion, EndMotion, EndMotion, EndMotion, EndMotion,
+    EndMotion, EndMotion, EndMotion, EndMotion, EndMotion, EndMotion, EndMotion, EndMotion,
+    EndMotion, EndMotion, EndMotion, EndMotion, EndMotion, EndMotion, EndMotion, EndMotion,
+    EndMotion, EndMotion, EndMotion, EndMotion, EndMotion, EndMotion, EndMotion,
+};
