@@ -2,6 +2,11 @@
 // Character 0's weapon skills and magic: the motions each sword's record names and the two casts.
 #include "actors/actor.h"
 
+// Passes of slot 29's 260-270 part; 0 whenever slot 29 runs below 161.
+extern int g_char0PassCount;
+// Steps the counter stance of slot 31 has held.
+extern int g_char0StanceTimer;
+
 bool RunChar0Motion14RightWeaponSkill(Actor* player);
 bool RunChar0Motion15LeftWeaponSkill(Actor* player);
 bool RunChar0Motion16RightWeaponSkill2(Actor* player);
