@@ -25,6 +25,7 @@
 #include "scenes/character_select.h"
 #include "scenes/save_files.h"
 #include "support/game_driver.h"
+#include "support/story_start.h"
 #include "win32/win32.h"
 
 namespace movesettest {
@@ -64,8 +65,10 @@ protected:
     // Starts the game at the smallest picture and enters room 1 as `character`.
     void Enter(int character) {
         game_ = std::make_unique<GameDriver>(testenv::GameOptions{.screen = 0, .lightmap = 0});
-        ASSERT_TRUE(
-            game_->RunUntil([] { return g_sceneIndex == kSceneField; }, 120000, "the field"));
+        ASSERT_TRUE(testenv::PlayIntoField(*game_));
+        // Room 1's own enemies would join the fight: each test brings its own.
+        for (int slot = 1; slot <= 3; ++slot)
+            ReleaseActor(slot);
         g_playerCharacter = character;
         CreatePlayerCharacter();
         LoadSkillModels();
@@ -119,7 +122,7 @@ protected:
         enemy.slot = 1;
         enemy.maxHp = enemy.hp = 100000;
         enemy.radius = 0.8f;
-        enemy.speed = 0.04f;
+        enemy.speed = 0;  // it stands where it is put: its AI moves it only by its speed
         enemy.attack = 1;
         enemy.defence = 0;
         enemy.gravity = 2.5f;

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "actors/actor.h"
+#include "actors/enemy_spawning.h"
 #include "engine/scene_functions.h"
 #include "engine/scene_root.h"
 #include "engine/winmain.h"
@@ -17,6 +18,7 @@
 #include "scenes/character_select.h"
 #include "scenes/save_files.h"
 #include "support/game_driver.h"
+#include "support/story_start.h"
 #include "win32/win32.h"
 
 namespace ringplay {
@@ -41,10 +43,13 @@ inline CharacterRecord MakeRecord(std::initializer_list<int> swords,
     return record;
 }
 
-// Enters the field with `character` and `record` as the character select leaves it (until the
-// select is built): the character is rebuilt, placed at the entrance and the field fades in.
+// Enters the field with `character` and `record` as the character select leaves it: the story is
+// started through the title, room 1's enemies are taken away (the menu is tested alone), the
+// character is rebuilt, placed at the entrance and the field fades in.
 inline void EnterAs(testenv::GameDriver& game, int character, const CharacterRecord& record) {
-    ASSERT_TRUE(game.RunUntil([] { return g_sceneIndex == kSceneField; }, 2000, "the field"));
+    ASSERT_TRUE(testenv::PlayIntoField(game));
+    for (int slot = 1; slot <= 3; ++slot)
+        ReleaseActor(slot);
     g_liveRecord = record;
     g_playerCharacter = character;
     CreatePlayerCharacter();
