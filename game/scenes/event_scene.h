@@ -7,3 +7,5 @@ extern IDirect3DRMAnimationSet* g_cutAnimSet;
 
 // Once per field step: starts the story event a room's stage calls for.
 void CheckFieldEventTrigger();
+// Switches to the story event `event` (0-28). No caller tests the result.
+bool StartEvent(int event);

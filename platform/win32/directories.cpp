@@ -161,3 +161,37 @@ BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
     SetLastError(ERROR_SUCCESS);
     return TRUE;
 }
+
+BOOL MoveFileExA(LPCSTR existingPath, LPCSTR newPath, DWORD flags) {
+    if (faults::ShouldFail("MoveFileExA")) return Fail(ERROR_ACCESS_DENIED);
+    if (!existingPath || !*existingPath || !newPath || !*newPath) {
+        return Fail(ERROR_PATH_NOT_FOUND);
+    }
+    if (flags & ~MOVEFILE_REPLACE_EXISTING) return Fail(ERROR_INVALID_PARAMETER);
+    std::string source = win32::ResolveHostPath(existingPath);
+    struct stat sourceStat;
+    if (::lstat(source.c_str(), &sourceStat) != 0) return FailWithErrno();
+    struct stat targetStat;
+    bool targetKnown = false;
+    std::string target = win32::ResolveHostPath(newPath, &targetStat, &targetKnown);
+    if (targetKnown || ::lstat(target.c_str(), &targetStat) == 0) {
+        if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
+        if (S_ISDIR(targetStat.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+    }
+    if (::rename(source.c_str(), target.c_str()) != 0) return FailWithErrno();
+    win32::NoteEntryAdded(target);
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+BOOL DeleteFileA(LPCSTR path) {
+    if (faults::ShouldFail("DeleteFileA")) return Fail(ERROR_ACCESS_DENIED);
+    if (!path || !*path) return Fail(ERROR_PATH_NOT_FOUND);
+    std::string hostPath = win32::ResolveHostPath(path);
+    struct stat st;
+    if (::lstat(hostPath.c_str(), &st) != 0) return FailWithErrno();
+    if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+    if (::unlink(hostPath.c_str()) != 0) return FailWithErrno();
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}

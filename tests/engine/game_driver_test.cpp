@@ -62,7 +62,7 @@ TEST(GameDriver, StartsInAFreshDataFolderAndStopsAtTheTitleLoop) {
         }
         EXPECT_FALSE(std::filesystem::is_symlink("dat/swd.dat")) << "dat/ is copied";
         EXPECT_TRUE(std::filesystem::is_directory("combo"));
-        EXPECT_EQ(g_sceneIndex, kSceneField) << "the title's first call has started a story run";
+        EXPECT_EQ(g_sceneIndex, kSceneTitle) << "the game opens on the title";
         EXPECT_EQ(g_nextTickTime, static_cast<double>(game.Now()));
         EXPECT_TRUE(game.Host().WindowOpen());
         EXPECT_TRUE(game.Host().Boxes().empty());
@@ -108,23 +108,24 @@ TEST(GameDriver, BeforeStartSeesTheDataFolderAndAStartUpFailureEndsTheConstructo
 
 TEST(GameDriver, PressedKeysReachTheKeyStatePollInputAndTheWindowProcedure) {
     GameDriver game;
+    // The title pumps messages between its frames, which are at least 17 ms apart.
+    constexpr uint32_t kFrameMs = 40;
     game.Press(VK_UP);
     game.Press('X');
     EXPECT_FALSE(KeyDown(VK_UP)) << "keys are taken at the game's next message pump";
-    ASSERT_TRUE(game.RunMs(1));
-    EXPECT_TRUE(KeyDown(VK_UP));
+    ASSERT_TRUE(game.RunUntil([] { return KeyDown(VK_UP); }, kFrameMs, "the key state"));
     PollInput();
     EXPECT_EQ(g_actors[0].input, kInputUp | kInputX);
 
     game.Release(VK_UP);
-    ASSERT_TRUE(game.RunMs(1));
+    ASSERT_TRUE(game.RunUntil([] { return !KeyDown(VK_UP); }, kFrameMs, "the key's release"));
     PollInput();
     EXPECT_EQ(g_actors[0].input, kInputX) << "a held key stays down until released";
 
     g_liveRecord.totalClearPoints = 2001;
     game.Press(VK_F3);
-    ASSERT_TRUE(game.RunMs(1));
-    EXPECT_EQ(g_firstPersonView, 1) << "F3 reached the window procedure";
+    EXPECT_TRUE(game.RunUntil([] { return g_firstPersonView == 1; }, kFrameMs,
+                              "F3 at the window procedure"));
     EXPECT_EQ(game.Quit(), 0);
 }
 
@@ -144,7 +145,10 @@ TEST(GameDriver, RunMsMovesTheClockByExactlyThatMuch) {
 
 TEST(GameDriver, RunStepsCountsTheStepsOfThe3DSceneAcrossATimeBaseReset) {
     GameDriver game;
-    ASSERT_EQ(g_sceneIndex, kSceneField);
+    // Story from the title's menu, the first character confirmed: the field.
+    game.Press('X');
+    ASSERT_TRUE(game.RunUntil([] { return g_sceneIndex == kSceneField; }, 30000, "the field"));
+    game.Release('X');
     const uint32_t before = game.Now();
     const int64_t stepsBefore = game.StepsRun();
     EXPECT_EQ(game.RunSteps(10), 10);
@@ -230,8 +234,8 @@ TEST(GameDriver, DriversInARowEachStartFromProgramStart) {
         EXPECT_EQ(game.Now(), 0u) << "a fresh clock";
         g_liveRecord.totalClearPoints = 2001;
         game.Press(VK_F3);
-        ASSERT_TRUE(game.RunMs(1));
-        EXPECT_EQ(g_firstPersonView, 1);
+        // Taken at the message pump after the title's next frame.
+        EXPECT_TRUE(game.RunUntil([] { return g_firstPersonView == 1; }, 40, "the toggle"));
         EXPECT_EQ(game.Quit(), 0);
         EXPECT_EQ(d3drm::LiveObjectCount(), 0);
     }

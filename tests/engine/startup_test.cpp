@@ -16,6 +16,7 @@
 #include "host/faults.h"
 #include "scenes/practice_menu.h"
 #include "scenes/save_files.h"
+#include "scenes/title_scene.h"
 #include "support/sound_files.h"
 #include "support/test_env.h"
 
@@ -40,6 +41,8 @@ protected:
             scratch_.Write(path, soundfiles::OneMeasurePiece());
         // Every test ends by itself: Escape once the game has looped for a while.
         host_->At(5000, [](host::TestHost& h) { h.PressKey(VK_ESCAPE); });
+        // The title waits for its frame time on the clock without sleeping.
+        host_->busyWaitReads = 1000;
     }
 
     // Closing the window ends the program without the common shutdown, which the program may
@@ -73,7 +76,7 @@ TEST_F(StartupTest, RunsToTheLoopAndEscapeEndsWithZero) {
     EXPECT_EQ(host_->WindowHeight(), 480);
     EXPECT_FALSE(host_->WindowVisible()) << "Escape hides the window";
     EXPECT_TRUE(host_->CursorVisible()) << "the shutdown shows the cursor again";
-    EXPECT_EQ(g_sceneIndex, kSceneField) << "the title has started a story run";
+    EXPECT_EQ(g_sceneIndex, kSceneTitle) << "the title is still showing its logos";
     EXPECT_EQ(g_screenWidth, 640);
 }
 
@@ -142,6 +145,7 @@ TEST_F(StartupTest, SilentOptionCreatesNoSound) {
         SCOPED_TRACE(sound);
         host_ = &testenv::ResetPlatform();
         host_->At(5000, [](host::TestHost& h) { h.PressKey(VK_ESCAPE); });
+        host_->busyWaitReads = 1000;
         scratch_.Write("dat/opt.dat", std::string("[option]\nsound=") + sound + "\n");
         EXPECT_EQ(Run(), 0);
         EXPECT_EQ(faults::CallCount("DirectSoundCreate"), 0);
@@ -172,7 +176,8 @@ TEST_F(StartupTest, LoopTakesEveryWaitingMessageBeforeTheNextSceneCall) {
     int sleeps = 0;
     int sleepsWhenPressed = -1;
     host_->EverySleep([&](host::TestHost& h) {
-        if (++sleeps == 3) {
+        // The keys come at the loop's sleep after a title frame (not inside the frame's wait).
+        if (++sleeps >= 3 && sleepsWhenPressed < 0 && h.Now() == g_titleFrameTime) {
             h.PressKey('A');
             h.PressKey(VK_ESCAPE);
             sleepsWhenPressed = sleeps;
@@ -187,6 +192,7 @@ TEST_F(StartupTest, LoopTakesEveryWaitingMessageBeforeTheNextSceneCall) {
 
 TEST_F(StartupTest, ClosingTheWindowEndsTheLoopWithoutTheShutdown) {
     host_ = &testenv::ResetPlatform();
+    host_->busyWaitReads = 1000;
     host_->At(100, [](host::TestHost& h) { h.RequestClose(); });
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(host_->WindowOpen());

@@ -33,6 +33,10 @@ TEST_F(FieldObjectsTest, TheStartUpResetGivesEveryActorItsDefaults) {
 
 TEST_F(FieldObjectsTest, ANewGameStartsEveryRunFromTheSameState) {
     ASSERT_TRUE(CreateGameObjects());
+    // The save files of an earlier run, with a total of 999.
+    ReadSaveFiles();
+    g_liveRecord.totalClearPoints = 999;
+    WriteSaveFiles();
     // What a finished run leaves behind.
     g_playerCharacter = 3;
     g_currentCell = 5;
@@ -42,7 +46,7 @@ TEST_F(FieldObjectsTest, ANewGameStartsEveryRunFromTheSameState) {
     g_roomRecords[26].visits = 5;
     g_roomRecords[3].overlayOn = 1;
     g_overlaySprites[4].visible = 1;
-    g_characterRecords[1].totalClearPoints = 999;
+    g_characterRecords[1].totalClearPoints = 5;
 
     StartNewGame();
     const Actor& player = g_actors[0];
@@ -69,7 +73,7 @@ TEST_F(FieldObjectsTest, ANewGameStartsEveryRunFromTheSameState) {
         EXPECT_EQ(g_roomRecords[room].visits, 0);
         EXPECT_EQ(g_roomRecords[room].eventDone, 0);
     }
-    EXPECT_EQ(g_characterRecords[1].totalClearPoints, 999) << "the records stay as saved";
+    EXPECT_EQ(g_characterRecords[1].totalClearPoints, 999) << "the records are read as saved";
 }
 
 }  // namespace

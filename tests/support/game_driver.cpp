@@ -17,6 +17,7 @@
 #include "engine/winmain.h"
 #include "field/field_scene.h"
 #include "field/player_movement.h"
+#include "scenes/picture_slots.h"
 #include "scenes/save_files.h"
 #include "scenes/title_scene.h"
 #include "win32/keyboard.h"
@@ -82,6 +83,7 @@ void ResetGameGlobals() {
     g_fpsFrames = 0;
     g_fpsMax = 0;
     g_fpsMin = 100;
+    ResetPictureScenes();
 }
 
 GameDriver::GameDriver(GameOptions options) : baton_(std::make_unique<Baton>()) {

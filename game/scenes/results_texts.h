@@ -1,0 +1,21 @@
+#pragma once
+// The results of a finished story run, shown over the staff roll's last picture: the clear time,
+// the enemies defeated, the clear points of the run and the total, and up to two messages
+// announcing what the run has unlocked.
+#include <cstddef>
+#include <cstdint>
+
+constexpr int kUnlockMessageACount = 10;
+constexpr int kUnlockMessageABytes = 80;
+constexpr int kUnlockMessageBCount = 5;
+constexpr int kUnlockMessageBBytes = 40;
+
+// Numbered 1-10 and 1-5: entry n - 1 holds message n.
+extern const char g_unlockMessagesA[kUnlockMessageACount][kUnlockMessageABytes];
+extern const char g_unlockMessagesB[kUnlockMessageBCount][kUnlockMessageBBytes];
+
+// The clear time as hours, minutes and seconds, each right-aligned in four characters and joined
+// by apostrophes.
+void FormatClearTime(uint32_t clearTimeMs, char* out, size_t size);
+// Draws the results onto the back buffer, once per frame.
+void DrawResultsText();
