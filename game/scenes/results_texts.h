@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+// Slots of 80 and 40 bytes of code page 932 text. The fuzz build (clang) keeps the game's literals
+// UTF-8, up to half as long again, and gets slots to match.
+constexpr bool kTextsInCodePage932 = sizeof("あ") == 3;
 constexpr int kUnlockMessageACount = 10;
-constexpr int kUnlockMessageABytes = 80;
+constexpr int kUnlockMessageABytes = kTextsInCodePage932 ? 80 : 120;
 constexpr int kUnlockMessageBCount = 5;
-constexpr int kUnlockMessageBBytes = 40;
+constexpr int kUnlockMessageBBytes = kTextsInCodePage932 ? 40 : 60;
 
 // Numbered 1-10 and 1-5: entry n - 1 holds message n.
 extern const char g_unlockMessagesA[kUnlockMessageACount][kUnlockMessageABytes];

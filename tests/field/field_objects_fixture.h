@@ -7,7 +7,11 @@
 #include "engine/graphics_device.h"
 #include "engine/options.h"
 #include "engine/scene_root.h"
+#include "engine/winmain.h"
+#include "scenes/picture_slots.h"
 #include "support/test_env.h"
+#include "win32/keyboard.h"
+#include "win32/timer.h"
 
 class FieldObjectsTest : public ::testing::Test {
 protected:
@@ -21,6 +25,24 @@ protected:
     void TearDown() override {
         ShutdownGraphics();
         EXPECT_EQ(d3drm::LiveObjectCount(), 0) << "every Retained Mode object is released";
+    }
+
+    // Runs the scenes as the main loop does, story chosen in the title's menu with X held and the
+    // first character confirmed, until the field is entered (with its fade-in to come). The
+    // picture scenes wait for their frame time on the clock.
+    void StartStoryThroughTheTitle() {
+        ResetPictureScenes();
+        g_sceneIndex = kSceneTitle;  // as the start-up leaves it
+        host_->busyWaitReads = 1000;
+        win32::SetKeyDown('X', true);
+        for (int turn = 0; turn < 60000 && g_sceneIndex != kSceneField; ++turn) {
+            ASSERT_TRUE(g_sceneTable[g_sceneIndex]());
+            Sleep(1);
+        }
+        win32::SetKeyDown('X', false);
+        host_->busyWaitReads = 0;
+        ASSERT_TRUE(host_->Boxes().empty());
+        ASSERT_EQ(g_sceneIndex, kSceneField);
     }
 
     testenv::GameFolder folder_;

@@ -65,9 +65,17 @@ void EnterAs(int character) {
     g_nextTickTime = timeGetTime();
 }
 
+// From the title through the select into room 1: story chosen with X held, the first character
+// confirmed.
+void ReachTheField(GameDriver& game) {
+    game.Press('X');
+    ASSERT_TRUE(game.RunUntil([] { return g_sceneIndex == kSceneField; }, 30000, "the field"));
+    game.Release('X');
+}
+
 // Starts the game, enters with `character` and runs until the fade-in has ended.
 void StartPlaying(GameDriver& game, int character) {
-    ASSERT_TRUE(game.RunUntil([] { return g_sceneIndex == kSceneField; }, 2000, "the field"));
+    ReachTheField(game);
     EnterAs(character);
     ASSERT_TRUE(game.RunUntil([] { return g_gameSubState == kSubPlay; }, 3000,
                               "the end of "
@@ -272,7 +280,7 @@ TEST(FieldPlay, ThePlayerStepsUpARiseFallsFromTheLedgeAndStopsAtTheWall) {
 
 TEST(FieldPlay, TheFadeInGivesThePlayerOneStepOfInputAtItsMidpoint) {
     GameDriver game(Small());
-    ASSERT_TRUE(game.RunUntil([] { return g_sceneIndex == kSceneField; }, 2000, "the field"));
+    ReachTheField(game);
     game.RunUntil([] { return g_gameSubState == kSubPlay; }, 3000, "the first fade-in");
     EnterAs(0);
     game.Press(VK_UP);

@@ -9,9 +9,6 @@
 #include "engine/winmain.h"
 #include "field/field_objects_fixture.h"
 #include "field/field_scene.h"
-#include "scenes/picture_slots.h"
-#include "win32/keyboard.h"
-#include "win32/timer.h"
 
 namespace {
 
@@ -19,19 +16,7 @@ class FieldStepTest : public FieldObjectsTest {
 protected:
     void SetUp() override {
         FieldObjectsTest::SetUp();
-        ResetPictureScenes();
-        // Story from the title's menu with X held, the first character confirmed, as the main
-        // loop runs the scenes (the picture scenes wait for their frame time on the clock).
-        host_->busyWaitReads = 1000;
-        win32::SetKeyDown('X', true);
-        for (int turn = 0; turn < 60000 && g_sceneIndex != kSceneField; ++turn) {
-            ASSERT_TRUE(g_sceneTable[g_sceneIndex]());
-            Sleep(1);
-        }
-        win32::SetKeyDown('X', false);
-        host_->busyWaitReads = 0;
-        ASSERT_TRUE(host_->Boxes().empty());
-        ASSERT_EQ(g_sceneIndex, kSceneField);
+        StartStoryThroughTheTitle();
     }
 
     // One call that runs exactly one step.

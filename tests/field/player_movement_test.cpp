@@ -19,8 +19,7 @@ class PlayerMovementTest : public FieldObjectsTest {
 protected:
     void SetUp() override {
         FieldObjectsTest::SetUp();
-        ASSERT_TRUE(RunTitleScene());
-        ASSERT_TRUE(host_->Boxes().empty());
+        StartStoryThroughTheTitle();
     }
     void TearDown() override {
         g_firstPersonView = 0;

@@ -81,6 +81,7 @@ class PictureEffectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testenv::ResetPlatform();
+        ResetPictureScenes();
         g_pixelFormat = {11, 5, 0, 5, 6, 5, 0xF800, 0x07E0, 0x001F};
         canvas_ = new PaddedSurface;
         g_pictureSlots[0].surface = canvas_;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "d3drm/d3drm.h"
 #include "encoding/cp932.h"
+#include "engine/graphics_device.h"
 #include "engine/winmain.h"
 #include "field/field_scene.h"
 #include "host/faults.h"
@@ -116,6 +118,7 @@ TEST(TitleScene, AMissingTitlePictureEndsTheGameWithItsBox) {
     EXPECT_EQ(game.WaitForEnd(), 0);
     EXPECT_EQ(BoxTexts(game), std::vector<std::string>{"Failed to ReadBmp"});
     EXPECT_EQ(game.Host().PresentCount(), 1) << "the failed frame still shows the back buffer";
+    ShutdownGraphics();  // the quit message ends the program without the common shutdown
 }
 
 TEST(TitleScene, MenuWordsOfAnotherSizeFailLikeAMissingPicture) {
@@ -125,6 +128,7 @@ TEST(TitleScene, MenuWordsOfAnotherSizeFailLikeAMissingPicture) {
          }});
     EXPECT_EQ(game.WaitForEnd(), 0);
     EXPECT_EQ(BoxTexts(game), std::vector<std::string>{"Failed to ReadBmp"});
+    ShutdownGraphics();
 }
 
 TEST(TitleScene, AFailedCreationShutsTheGraphicsDownAndPresentsNoMore) {

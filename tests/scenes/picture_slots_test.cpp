@@ -26,6 +26,8 @@ class PictureSlotsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host_ = &testenv::ResetPlatform();
+        ResetPictureScenes();
+        g_mainWindow = nullptr;  // no window: the quit message goes to the thread's queue
         folder_.LinkGeneratedData();
         LoadOptions();
         ASSERT_TRUE(InitGraphics(nullptr));

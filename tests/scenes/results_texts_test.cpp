@@ -30,7 +30,10 @@ struct Placed {
 
 class ResultsTextTest : public ::testing::Test {
 protected:
-    void SetUp() override { testenv::ResetPlatform(); }
+    void SetUp() override {
+        testenv::ResetPlatform();
+        ResetResults();
+    }
     void TearDown() override {
         DeleteTextFont();
         g_backSurface = nullptr;
@@ -38,6 +41,9 @@ protected:
         if (dd_) dd_->Release();
         back_ = nullptr;
         dd_ = nullptr;
+        ResetResults();
+    }
+    static void ResetResults() {
         g_unlockMessageA = g_unlockMessageB = 0;
         g_clearTimeMs = 0;
         g_clearPoints = g_enemiesDefeated = 0;
