@@ -79,6 +79,11 @@ class FieldScenarioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game_ = std::make_unique<GameDriver>();
+        // Story from the title's menu with X held, the first character confirmed.
+        game_->Press('X');
+        ASSERT_TRUE(
+            game_->RunUntil([] { return g_sceneIndex == kSceneField; }, 120000, "the field"));
+        game_->Release('X');
         ASSERT_TRUE(game_->RunUntil(InPlay, 120000, "the field in play"));
         ASSERT_EQ(g_playerCharacter, kCharTwinSwords);
         game_->RunSteps(30);
