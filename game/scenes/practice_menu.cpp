@@ -14,7 +14,7 @@
 int32_t g_practiceEnemyKind = 0;
 int g_practiceMenuState = kPracticeMenuMain;
 
-const char g_kanaGrid[kKanaRows][kKanaColumns * 2 + 1] = {
+const char g_kanaGrid[kKanaRows][kKanaColumns * kKanaCharBytes + 1] = {
     "アカサタナハマヤラワ", "イキシチニヒミ　リヲ", "ウクスツヌフムユルン", "エケセテネヘメ　レ－",
     "オコソトノホモヨロ！", "ァガザダバパャ＆０５", "ィギジヂビピュ・１６", "ゥグズヅブプョ♪２７",
     "ェゲゼデベペッ◆３８",  "ォゴゾドボポヴ★４９",
@@ -90,7 +90,7 @@ void LeaveNameEntry() {
 
 void TypeNameCharacter() {
     char* at = SelectedCombo().name + 2 * g_nameLength;
-    const char* character = &g_kanaGrid[g_menuCursor][2 * g_kanaColumn];
+    const char* character = &g_kanaGrid[g_menuCursor][kKanaCharBytes * g_kanaColumn];
     at[0] = character[0];
     at[1] = character[1];
     g_nameLength += 1;

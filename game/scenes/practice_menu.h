@@ -17,7 +17,10 @@ extern int g_practiceMenuState;
 // The grid the name is typed from: 10 rows of 10 double-byte characters, row by row.
 constexpr int kKanaRows = 10;
 constexpr int kKanaColumns = 10;
-extern const char g_kanaGrid[kKanaRows][kKanaColumns * 2 + 1];
+// Bytes of one grid character: 2 in code page 932; the fuzz build (clang) keeps the game's
+// literals UTF-8, 3 bytes a character, and gets rows to match.
+constexpr int kKanaCharBytes = sizeof("ア") - 1;
+extern const char g_kanaGrid[kKanaRows][kKanaColumns * kKanaCharBytes + 1];
 // Characters a combo name holds at most.
 constexpr int kComboNameChars = 8;
 

@@ -179,7 +179,8 @@ TEST_F(PracticeMenuTest, TheTextsGridIsTheGridTheEntrySelectsFrom) {
     }
     EXPECT_EQ(std::string(g_practiceKanaGridText), rows);
     for (const char* row : g_kanaGrid)
-        EXPECT_EQ(std::strlen(row), size_t{kKanaColumns * 2}) << "ten double-byte characters";
+        EXPECT_EQ(std::strlen(row), size_t{kKanaColumns * kKanaCharBytes})
+            << "ten double-byte characters";
 }
 
 }  // namespace
