@@ -148,6 +148,9 @@ void ReleaseActor(int slot) {
 
 bool SpawnEnemy(int slot, int kind, float x, float y, float z) {
     if (!IsEnemySlot(slot) || kind < 0 || kind >= kEnemyKinds) return false;
+    // Without the scene (before the graphics start or after the common shutdown) nothing can be
+    // made.
+    if (!g_d3drm || !g_actorParentFrame) return false;
     ReleaseActor(slot);
     Actor& enemy = g_actors[slot];
     // An inactive record can still hold the objects of an earlier spawn that failed.

@@ -1,12 +1,272 @@
-// Placeholder until this topic is built: no combo is recorded or played.
 #include "scenes/combo_files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "actors/actor.h"
+#include "engine/input.h"
+#include "engine/resource_lists.h"
+#include "engine/sound_effects.h"
+#include "field/effect_pool.h"
+#include "field/field_scene.h"
+#include "scenes/character_select.h"
+#include "win32/directories.h"
+#include "win32/win32.h"
 
 ComboRecord g_combos[kComboSlotCount] = {};
 int g_comboRecordState = 0;
 int g_comboPlayState = 0;
 
-void PlayComboInput() {}
-void RecordComboInput() {}
-bool LoadComboFiles() {
+const char* const g_comboFilePaths[kComboSlotCount] = {
+    "combo/combo1.dat",
+    "combo/combo2.dat",
+    "combo/combo3.dat",
+};
+
+namespace {
+
+constexpr char kReadFailed[] = "読み込み失敗";
+constexpr char kWriteFailed[] = "書き込み失敗";
+
+// The only bits a recording keeps: the directions, X and Z.
+constexpr int32_t kRecordedBits = 0x3F;
+// About ten seconds of waiting for the first key before the recording gives up.
+constexpr int kRecordWaitSteps = 600;
+// Steps without a direction, X or Z that end a recording.
+constexpr int kIdleStepsToEnd = 120;
+constexpr int kLastRecordedWord = kComboInputCount - 1;
+
+int g_playIndex = 0;
+int g_recordCounter = 0;
+
+void ShowFileBox(const char* text) {
+    MessageBoxA(nullptr, text, "", MB_TOPMOST);
+}
+
+void EncodeCombo(const ComboRecord& combo, uint8_t bytes[kComboFileBytes]) {
+    std::memcpy(bytes, combo.name, kComboNameBytes);
+    for (int i = 0; i < kComboInputCount; ++i) {
+        const uint32_t word = static_cast<uint32_t>(combo.input[i]);
+        for (int b = 0; b < 4; ++b)
+            bytes[kComboNameBytes + i * 4 + b] = static_cast<uint8_t>(word >> (8 * b));
+    }
+}
+
+void DecodeCombo(const uint8_t bytes[kComboFileBytes], ComboRecord& combo) {
+    std::memcpy(combo.name, bytes, kComboNameBytes);
+    for (int i = 0; i < kComboInputCount; ++i) {
+        uint32_t word = 0;
+        for (int b = 0; b < 4; ++b)
+            word |= static_cast<uint32_t>(bytes[kComboNameBytes + i * 4 + b]) << (8 * b);
+        combo.input[i] = static_cast<int32_t>(word);
+    }
+}
+
+// A short file overwrites only the bytes it holds; a missing one is created empty and reads as
+// empty, so the record keeps what it held.
+bool ReadComboFile(int slot) {
+    HANDLE file = CreateFileA(g_comboFilePaths[slot], GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    uint8_t fileBytes[kComboFileBytes];
+    DWORD bytesRead = 0;
+    const bool ok = ReadFile(file, fileBytes, kComboFileBytes, &bytesRead, nullptr) != 0;
+    CloseHandle(file);
+    if (!ok) return false;
+    uint8_t bytes[kComboFileBytes];
+    EncodeCombo(g_combos[slot], bytes);
+    std::memcpy(bytes, fileBytes, std::min<size_t>(bytesRead, kComboFileBytes));
+    DecodeCombo(bytes, g_combos[slot]);
     return true;
+}
+
+// Written to a temporary file beside the old one and renamed over it only once every byte is
+// written, so a failed or cut-off write leaves the old combo whole.
+bool WriteComboFile(int slot) {
+    uint8_t bytes[kComboFileBytes];
+    EncodeCombo(g_combos[slot], bytes);
+    char temporary[32];
+    std::snprintf(temporary, sizeof temporary, "%s.tmp", g_comboFilePaths[slot]);
+    HANDLE file = CreateFileA(temporary, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = WriteFile(file, bytes, kComboFileBytes, &written, nullptr) &&
+              written == static_cast<DWORD>(kComboFileBytes);
+    ok = CloseHandle(file) && ok;
+    ok = ok && MoveFileExA(temporary, g_comboFilePaths[slot], MOVEFILE_REPLACE_EXISTING);
+    if (!ok) DeleteFileA(temporary);
+    return ok;
+}
+
+int SelectedSlot() {
+    return g_selectedCombo >= 0 && g_selectedCombo < kComboSlotCount ? g_selectedCombo : 0;
+}
+
+// Flinching, staggering, early in a knockdown or a heavy hit: a playback asked for now becomes
+// the escape move instead.
+bool IsBeingHit(const Actor& player) {
+    switch (player.action) {
+        case kActFlinch:
+        case kActStagger:
+            return true;
+        case kActKnockdown:
+            return player.animTime < 34.0f;
+        case kActHeavyHit:
+            return player.animTime < 49.0f;
+        default:
+            return false;
+    }
+}
+
+// The recovery motion of each playable character that the escape move starts.
+struct EscapeMove {
+    int32_t motion;
+    float animTime;
+};
+constexpr EscapeMove kEscapeMoves[] = {{19, 205.0f}, {26, 60.0f}, {8, 160.0f}, {11, 170.0f}};
+constexpr int kEscapeInvulnSteps = 90;
+
+void StartEscapeMove(Actor& player) {
+    g_comboPlayState = 0;
+    player.action = kActMotion;
+    player.invulnTimer = kEscapeInvulnSteps;
+    if (g_playerCharacter >= 0 && g_playerCharacter < static_cast<int>(std::size(kEscapeMoves))) {
+        player.motion = kEscapeMoves[g_playerCharacter].motion;
+        player.animTime = kEscapeMoves[g_playerCharacter].animTime;
+    }
+}
+
+void SpawnPlaybackEffects(const Actor& player) {
+    SpawnEffect(20, 2, player.slot, player.frame, 30, 0.03f, 2.0f, 6.0f, 0.0f, 1.0f, 0.0f, 0.7f,
+                1.0f, 0.9f, 18, 0.0f, 0);
+    SpawnEffect(3, 5, player.slot, player.frame, 3, 0.01f, 1.0f, 3.0f, 0.0f, 0.0f, 0.0f, 0.7f, 1.0f,
+                0.9f, 11, 0.0f, 0);
+}
+
+void StopPlayback() {
+    g_comboPlayState = 0;
+    g_playIndex = 0;
+}
+
+// The input area cleared to an empty combo: the end bit in words 0 and 1. The name stays.
+void ClearComboInput(ComboRecord& combo) {
+    std::fill(std::begin(combo.input), std::end(combo.input), 0);
+    combo.input[0] = kInputComboEnd;
+    combo.input[1] = kInputComboEnd;
+}
+
+void FinishRecording() {
+    PlayWave(kWaveSelect);
+    g_recordCounter = 0;
+    g_comboRecordState = 0;
+    SaveComboFile();
+}
+
+bool IsNewPress(const Actor& player, int32_t bit) {
+    return (player.input & bit) && !(player.inputHistory[0] & bit);
+}
+
+bool WordsIdleBackFrom(const ComboRecord& combo, int last) {
+    for (int i = last; i > last - kIdleStepsToEnd; --i) {
+        if (combo.input[i] != 0) return false;
+    }
+    return true;
+}
+
+void RecordStep(Actor& player) {
+    ComboRecord& combo = SelectedCombo();
+    const int i = g_recordCounter;
+    if (i > kIdleStepsToEnd && WordsIdleBackFrom(combo, i)) {
+        combo.input[i - (kIdleStepsToEnd - 1)] |= kInputComboEnd;
+        FinishRecording();
+        return;
+    }
+    if (i >= kLastRecordedWord) {
+        FinishRecording();  // the input area is full; no end bit
+        return;
+    }
+    g_recordCounter += 1;
+    combo.input[g_recordCounter] = player.input;
+}
+
+void WaitForFirstKey(Actor& player) {
+    g_recordCounter += 1;
+    if (g_recordCounter > kRecordWaitSteps) {
+        FinishRecording();
+        return;
+    }
+    if (!IsNewPress(player, kInputX) && !IsNewPress(player, kInputZ)) return;
+    PlayWave(kWaveSelect);
+    g_recordCounter = 0;
+    g_comboRecordState = 3;
+    SaveComboFile();
+    RecordStep(player);
+}
+
+}  // namespace
+
+ComboRecord& SelectedCombo() {
+    return g_combos[SelectedSlot()];
+}
+
+void PlayComboInput() {
+    Actor& player = g_actors[0];
+    const bool cutOff = (player.input & (kInputX | kInputZ)) ||
+                        (player.action >= kActFlinch && player.action <= kActStunned);
+    if (g_comboRecordState > 0) return;
+    if (g_comboPlayState == 1) {
+        g_comboPlayState = 2;
+        g_playIndex = 0;
+        SpawnPlaybackEffects(player);
+        if (IsBeingHit(player)) {
+            StartEscapeMove(player);
+            return;
+        }
+    }
+    if (g_comboPlayState != 2) return;
+    const ComboRecord& combo = SelectedCombo();
+    player.input = combo.input[g_playIndex];
+    g_playIndex += 1;
+    if (g_playIndex >= kComboInputCount || (combo.input[g_playIndex] & kInputComboEnd) || cutOff) {
+        StopPlayback();
+    }
+}
+
+void RecordComboInput() {
+    Actor& player = g_actors[0];
+    if (g_comboRecordState > 0) player.input &= kRecordedBits;
+    switch (g_comboRecordState) {
+        case 1:
+            g_recordCounter = 0;
+            g_comboRecordState = 2;
+            ClearComboInput(SelectedCombo());
+            break;
+        case 2:
+            WaitForFirstKey(player);
+            break;
+        case 3:
+            RecordStep(player);
+            break;
+        default:
+            break;
+    }
+}
+
+bool LoadComboFiles() {
+    for (int slot = 0; slot < kComboSlotCount; ++slot) {
+        if (!ReadComboFile(slot)) {
+            ShowFileBox(kReadFailed);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SaveComboFile() {
+    if (WriteComboFile(SelectedSlot())) return true;
+    ShowFileBox(kWriteFailed);
+    return false;
 }

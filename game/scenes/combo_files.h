@@ -14,14 +14,28 @@ struct ComboRecord {
 };
 static_assert(sizeof(ComboRecord) == 2420);
 
+constexpr int kComboFileBytes = sizeof(ComboRecord);
+
 extern ComboRecord g_combos[kComboSlotCount];
+// The files of slots 0-2; the folder is not created by the game.
+extern const char* const g_comboFilePaths[kComboSlotCount];
 
-extern int g_comboRecordState;  // > 0 while a combo is recorded
-extern int g_comboPlayState;    // > 0 while a combo is played back
+// Recording: 0 idle, 1 start, 2 waiting for the first X or Z, 3 recording.
+extern int g_comboRecordState;
+// Playback: 0 idle, 1 requested (by the joint tap of X and Z), 2 playing.
+extern int g_comboPlayState;
 
-// While a combo plays back, overwrites the player's input of this step.
+// The combo of g_selectedCombo (slot 0 for a value outside 0-2).
+ComboRecord& SelectedCombo();
+
+// At the start of every field step: starts a requested playback with its escape move, and while
+// a combo plays back, replaces the player's input of this step with the next recorded word.
 void PlayComboInput();
-// In practice mode, records the player's input into the selected combo.
+// In practice mode, after PlayComboInput: records the player's input into the selected combo.
 void RecordComboInput();
-// Reads the three combo files; false (after its box) when one cannot be read.
+// Reads the three combo files over the records; false (after its box) when one cannot be read,
+// and the later slots are then not read.
 bool LoadComboFiles();
+// Writes the selected combo's file, replaced whole or left as it was; false (after its box) when
+// it cannot be written.
+bool SaveComboFile();

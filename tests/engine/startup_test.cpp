@@ -239,20 +239,28 @@ TEST_F(StartupTest, OtherKeysAreSwallowedAndOtherMessagesPassedOn) {
 
 namespace {
 
-TEST(GlobalKeys, F1ActsOnlyInTheField) {
+TEST(GlobalKeys, F1ActsOnlyInTheFieldOfAPracticeRun) {
     testenv::ResetPlatform();
     g_liveRecord.totalClearPoints = 50000;
     const struct {
         int scene;
+        int practiceMode;
         int32_t kindAfter;
-    } cases[] = {{kSceneTitle, 0}, {kSceneField, 1}, {kSceneEvent, 0}, {kSceneSelect, 0}};
+    } cases[] = {{kSceneTitle, 1, 0},
+                 {kSceneField, 1, 1},
+                 {kSceneEvent, 1, 0},
+                 {kSceneSelect, 1, 0},
+                 {kSceneField, 0, 0}};
     for (const auto& c : cases) {
         g_practiceEnemyKind = 0;
         g_sceneIndex = c.scene;
+        g_practiceMode = c.practiceMode;
         EXPECT_EQ(MainWindowProc(nullptr, WM_KEYDOWN, VK_F1, 1), 0);
-        EXPECT_EQ(g_practiceEnemyKind, c.kindAfter) << "scene " << c.scene;
+        EXPECT_EQ(g_practiceEnemyKind, c.kindAfter)
+            << "scene " << c.scene << " practice " << c.practiceMode;
     }
     g_practiceEnemyKind = 0;
+    g_practiceMode = 0;
     g_liveRecord.totalClearPoints = 0;
     g_sceneIndex = kSceneTitle;
 }
@@ -260,6 +268,7 @@ TEST(GlobalKeys, F1ActsOnlyInTheField) {
 TEST(GlobalKeys, F1CyclesThePracticeEnemyWithinWhatTheClearPointsUnlock) {
     testenv::ResetPlatform();
     g_sceneIndex = kSceneField;
+    g_practiceMode = 1;
     const struct {
         int32_t points;
         int32_t kindBefore;
@@ -276,6 +285,7 @@ TEST(GlobalKeys, F1CyclesThePracticeEnemyWithinWhatTheClearPointsUnlock) {
             << "points " << c.points << " from kind " << c.kindBefore;
     }
     g_practiceEnemyKind = 0;
+    g_practiceMode = 0;
     g_liveRecord.totalClearPoints = 0;
     g_sceneIndex = kSceneTitle;
 }

@@ -17,9 +17,11 @@
 #include "engine/winmain.h"
 #include "field/field_scene.h"
 #include "field/player_movement.h"
+#include "scenes/combo_files.h"
 #include "scenes/door_scene.h"
 #include "scenes/event_scene.h"
 #include "scenes/picture_slots.h"
+#include "scenes/practice_menu.h"
 #include "scenes/save_files.h"
 #include "scenes/title_scene.h"
 #include "win32/keyboard.h"
@@ -87,6 +89,13 @@ void ResetGameGlobals() {
     g_fpsFrames = 0;
     g_fpsMax = 0;
     g_fpsMin = 100;
+    for (ComboRecord& combo : g_combos)
+        combo = ComboRecord{};
+    g_comboPlayState = 0;
+    g_comboRecordState = 0;
+    g_practiceMenuState = 0;
+    g_practiceEnemyKind = 0;
+    ResetPracticeMenu();
     ResetPictureScenes();
     ResetEventScene();
     ResetDoorScene();
