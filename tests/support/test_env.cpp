@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "raster/raster.h"
 #include "win32/keyboard.h"
 #include "win32/window.h"
 
@@ -14,6 +15,9 @@ namespace testenv {
 
 host::TestHost& ResetPlatform() {
     host::TestHost& testHost = host::InstallTestHost();
+    // Test programs run side by side: each draws on one thread (the picture test covers the
+    // banded threads).
+    raster::SetThreadCount(1);
     win32::ResetWindowing();
     return testHost;
 }
