@@ -80,7 +80,8 @@ void ResetGameGlobals();
 class GameDriver {
 public:
     // Real time a game thread gets to reach its next stop.
-    static constexpr int kWallClockSeconds = 120;
+    // Generous: under the sanitizers a picture scene may compute for minutes between two stops.
+    static constexpr int kWallClockSeconds = 600;
     // Game time Quit and the destructor give the game to end after Escape.
     static constexpr uint32_t kEndLimitMs = 10000;
 
