@@ -9,6 +9,10 @@ namespace {
 
 constexpr uint32_t kMaxTick = 0x7FFFFFFF;
 constexpr uint32_t kDefaultTempo = 500000;  // 120 bpm
+// The performance plays tempos from 10 to 1000 bpm; a file's tempo outside is held at the
+// nearer end, so that no file makes a moment of music cost unbounded work.
+constexpr uint32_t kFastestTempo = 60000;
+constexpr uint32_t kSlowestTempo = 6000000;
 
 class Reader {
 public:
@@ -76,7 +80,8 @@ bool ParseMeta(Reader& track, uint32_t tick, MidiSequence& out, bool& ended) {
     const uint8_t* body = track.Here();
     if (type == 0x51 && length == 3) {
         uint32_t tempo = byteorder::LoadBE24(body);
-        if (tempo > 0) out.tempos.push_back({tick, tempo});
+        if (tempo > 0)
+            out.tempos.push_back({tick, std::clamp(tempo, kFastestTempo, kSlowestTempo)});
         out.tempoGiven = true;
     } else if (type == 0x58 && length >= 2) {
         if (body[0] > 0 && body[1] <= 7) out.signatures.push_back({tick, body[0], body[1]});

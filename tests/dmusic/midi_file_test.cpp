@@ -39,6 +39,25 @@ TEST(MidiFileTest, MergesTracksWithTempoAndSignature) {
     EXPECT_EQ(seq.events[4].tick, 150u);
 }
 
+// A tempo beyond what the performance plays is held at its nearer end: a file whose quarter
+// lasts a microsecond would otherwise repeat its loop thousands of times in one mixed block.
+TEST(MidiFileTest, TemposAreHeldBetweenTenAndAThousandBpm) {
+    const uint32_t cases[][2] = {
+        {1, 60000}, {59999, 60000}, {600000, 600000}, {6000001, 6000000}, {0xFFFFFF, 6000000}};
+    for (const auto& [given, held] : cases) {
+        SCOPED_TRACE(given);
+        MidiPiece piece;
+        piece.microsPerQuarter = given;
+        piece.endTick = 1920;
+        dmusic::MidiSequence seq;
+        std::string error;
+        ASSERT_TRUE(Parse(MidiFile(piece), seq, error)) << error;
+        ASSERT_EQ(seq.tempos.size(), 1u);
+        EXPECT_EQ(seq.tempos[0].microsPerQuarter, held);
+        EXPECT_TRUE(seq.tempoGiven);
+    }
+}
+
 TEST(MidiFileTest, DefaultsAreFourFourAtOneTwenty) {
     dmusic::MidiSequence seq;
     std::string error;
