@@ -3,7 +3,10 @@
 // machine allows. Every game minute it prints the resident memory and the live Retained Mode
 // objects; at the end a verdict on both, and a non-zero exit when either grows.
 //
-//   bench_soak [--minutes=N] [--seed=N] [--screen=0-3]
+//   bench_soak [--minutes=N] [--seed=N] [--screen=0-3] [--grow=N]
+//
+// --grow=N holds N more frames and N KiB more memory every game minute, a leak made on purpose:
+// the check that the verdict sees growth.
 //
 // Play: a story run from the title, then random walks, slashes, charged commands (the moves and
 // magic), the ring menu and the camera keys. The player is kept alive through its record, and a
@@ -25,6 +28,7 @@
 
 #include "actors/actor.h"
 #include "d3drm/d3drm.h"
+#include "engine/graphics_device.h"
 #include "engine/scene_root.h"
 #include "engine/winmain.h"
 #include "field/field_scene.h"
@@ -47,6 +51,7 @@ struct Options {
     int minutes = 60;
     unsigned seed = 1;
     int screen = 0;
+    int grow = 0;
 };
 
 bool ParseInt(const char* text, int low, int high, int& value) {
@@ -70,10 +75,13 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.seed = static_cast<unsigned>(parsed);
         } else if (name == "--screen" && ParseInt(value, 0, 3, parsed)) {
             options.screen = parsed;
+        } else if (name == "--grow" && ParseInt(value, 0, 100000, parsed)) {
+            options.grow = parsed;
         } else {
             std::fprintf(stderr, "bench_soak: bad option '%s'\n", argv[i]);
             std::fprintf(stderr,
-                         "usage: bench_soak [--minutes=1-1440] [--seed=N] [--screen=0-3]\n");
+                         "usage: bench_soak [--minutes=1-1440] [--seed=N] [--screen=0-3] "
+                         "[--grow=N]\n");
             return false;
         }
     }
@@ -285,6 +293,31 @@ private:
     uint32_t stillOut_ = 0;
 };
 
+// The leak made on purpose: frames and touched memory, kept until the game ends.
+class Growth {
+public:
+    explicit Growth(int perMinute) : perMinute_(perMinute) {}
+    ~Growth() { Release(); }
+    void Grow() {
+        for (int i = 0; i < perMinute_ && g_d3drm; ++i) {
+            IDirect3DRMFrame2* frame = nullptr;
+            if (SUCCEEDED(g_d3drm->CreateFrame(nullptr, &frame))) frames_.push_back(frame);
+        }
+        memory_.emplace_back(static_cast<size_t>(perMinute_) * 1024, '\x5a');
+    }
+    void Release() {
+        for (IDirect3DRMFrame2* frame : frames_)
+            frame->Release();
+        frames_.clear();
+        memory_.clear();
+    }
+
+private:
+    int perMinute_;
+    std::vector<IDirect3DRMFrame2*> frames_;
+    std::vector<std::string> memory_;
+};
+
 Sample TakeSample(int minute) {
     return {minute,       ResidentKb(),  d3drm::LiveObjectCount(), RoomOfCell(g_currentCell),
             g_sceneIndex, g_gameSubState};
@@ -354,6 +387,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         RandomPlayer player(game, options.seed);
+        Growth growth(options.grow);
         const uint32_t start = game.Now();
         samples.push_back(TakeSample(0));
         PrintSample(samples.back());
@@ -361,12 +395,14 @@ int main(int argc, char** argv) {
             player.Act();
             const int minute = static_cast<int>((game.Now() - start) / kMinuteMs);
             if (minute > samples.back().minute) {
+                growth.Grow();
                 samples.push_back(TakeSample(minute));
                 PrintSample(samples.back());
             }
             if (minute >= options.minutes) break;
         }
         if (game.Ended()) std::fprintf(stderr, "soak: the game ended during play\n");
+        growth.Release();
         exitCode = game.Quit();
     }
     std::printf("after the game ended: live objects %d, WinMain returned %d\n",
