@@ -13,6 +13,7 @@
 #include "engine/winmain.h"
 #include "field/field_scene.h"
 #include "field/world_grid.h"
+#include "practice/practice_play.h"
 #include "scenes/combo_files.h"
 #include "scenes/practice_menu.h"
 #include "scenes/save_files.h"
@@ -22,84 +23,17 @@
 
 namespace {
 
+using practice::OpenPracticeMenu;
+using practice::RunToMenu;
+using practice::SampleSteps;
+using practice::StartPractice;
+using practice::StepSample;
+using practice::Tap;
 using testenv::GameDriver;
 using testenv::GameOptions;
 
-constexpr uint32_t kLimitMs = 120000;
-
 GameOptions SmallScreen() {
     return GameOptions{.screen = 0, .lightmap = 0};
-}
-
-bool RunToMenu(GameDriver& game) {
-    return game.RunUntil([] { return g_sceneIndex == kSceneTitle && g_titleStep == 2; }, kLimitMs,
-                         "the title menu");
-}
-
-// From the title's menu: practice, the first character, until the fade-in has ended.
-void StartPractice(GameDriver& game) {
-    ASSERT_TRUE(RunToMenu(game));
-    game.Press(VK_DOWN);
-    ASSERT_TRUE(game.RunMs(100));
-    game.Release(VK_DOWN);
-    game.Press('S');
-    ASSERT_TRUE(game.RunUntil([] { return g_titleStep == 3; }, kLimitMs, "the loading picture"));
-    game.Release('S');
-    ASSERT_TRUE(game.RunUntil([] { return g_sceneIndex == kSceneSelect; }, kLimitMs, "select"));
-    game.Press('X');
-    ASSERT_TRUE(game.RunUntil([] { return g_sceneIndex == kSceneField; }, kLimitMs, "the field"));
-    game.Release('X');
-    ASSERT_TRUE(game.RunUntil([] { return g_gameSubState == kSubPlay; }, kLimitMs, "play"));
-    ASSERT_EQ(g_practiceMode, 1);
-    ASSERT_EQ(RoomOfCell(g_currentCell), 79);
-}
-
-// A key pressed for two steps and let go for two: one new press.
-void Tap(GameDriver& game, BYTE key) {
-    game.Press(key);
-    game.RunSteps(2);
-    game.Release(key);
-    game.RunSteps(2);
-}
-
-void OpenPracticeMenu(GameDriver& game) {
-    game.Press('S');
-    ASSERT_TRUE(game.RunUntil([] { return g_gameSubState == kSubPracticeMenu; }, 5000, "menu"));
-    game.Release('S');
-    game.RunSteps(2);
-}
-
-// What one field step left: the player's input word, action state and motion.
-struct StepSample {
-    int32_t input;
-    int32_t action;
-    int32_t motion;
-    bool operator==(const StepSample&) const = default;
-};
-
-// Runs until `done`, sampling every step in which `sampled` holds after it.
-std::vector<StepSample> SampleSteps(GameDriver& game, const std::function<bool()>& sampled,
-                                    const std::function<bool()>& done, uint32_t limitMs,
-                                    const std::function<void(int)>& atStep = nullptr) {
-    std::vector<StepSample> samples;
-    int64_t lastStep = game.StepsRun();
-    int step = 0;
-    game.RunUntil(
-        [&] {
-            if (game.StepsRun() != lastStep) {
-                EXPECT_EQ(game.StepsRun(), lastStep + 1) << "one step between two stops";
-                lastStep = game.StepsRun();
-                if (atStep) atStep(step);
-                ++step;
-                if (sampled()) {
-                    const Actor& player = g_actors[0];
-                    samples.push_back({player.input, player.action, player.motion});
-                }
-            }
-            return done();
-        },
-        limitMs, "the sampled steps");
-    return samples;
 }
 
 std::string NameOf(const ComboRecord& combo) {
