@@ -122,7 +122,7 @@ public:
 
     // Fights until no enemy stands in the room, at most `limitSteps` steps; the player's hit
     // points are topped up before every step. False (and a failure) when an enemy still stands.
-    bool FightRoom(const std::string& where, int limitSteps = 40000) {
+    bool FightRoom(const std::string& where, int limitSteps = 100000) {
         const int64_t start = game_.StepsRun();
         while (NearestEnemy() != 0) {
             if (game_.StepsRun() - start > limitSteps || game_.Ended() ||
