@@ -128,9 +128,9 @@ public:
             if (game_.StepsRun() - start > limitSteps || game_.Ended() ||
                 g_sceneIndex != kSceneField) {
                 ReleaseDirections();
-                ADD_FAILURE() << where << ": the enemies still stand after " << limitSteps
-                              << " steps (boss hp " << g_actors[1].hp << " of " << g_actors[1].maxHp
-                              << ")";
+                ADD_FAILURE() << where << ": the enemies still stand after "
+                              << game_.StepsRun() - start << " steps (boss hp " << g_actors[1].hp
+                              << " of " << g_actors[1].maxHp << ", scene " << g_sceneIndex << ")";
                 return false;
             }
             if (g_gameSubState != kSubPlay) {
