@@ -27,9 +27,11 @@ using testenv::GameDriver;
 // Extra game time every Sleep of the game adds while the clock runs fast: in the field and the
 // events one call then runs about 30 steps and draws once; in a fight every turn runs eight
 // steps, still shorter than a charge, so a press taken on one turn stays a tap. The picture
-// scenes keep their own pace: each of their frames waits for its time.
+// scenes keep their own pace, 17 or 34 ms a frame: a Sleep then brings one frame's time at once
+// instead of a thousand reads of the clock per millisecond.
 constexpr uint32_t kFastMs = 500;
 constexpr uint32_t kFightMs = 132;
+constexpr uint32_t kPictureMs = 16;
 
 // Sets how much faster than its own pace the clock runs. Made once per driver, after it has
 // started.

@@ -204,6 +204,7 @@ TEST_P(StoryRun, TheWholeStoryPlaysFromTheTitleToTheResultsAndItsSaveIsReadBack)
         GameDriver game({.difficulty = c.difficulty, .screen = 0, .lightmap = 0});
         Clock clock(game);
         SceneLog log(game);
+        clock.Pace(storyrun::kPictureMs);
         StartStoryFromTitle(game);
         ChooseCharacter(game, c.character);
         ASSERT_FALSE(HasFatalFailure());
@@ -214,7 +215,7 @@ TEST_P(StoryRun, TheWholeStoryPlaysFromTheTitleToTheResultsAndItsSaveIsReadBack)
 
         Fighter fighter(game, c.character);
         PlayRoute(game, clock, fighter, c.character);
-        clock.Pace(0);
+        clock.Pace(storyrun::kPictureMs);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(g_sceneIndex, kSceneEnding) << "the last form leads through the closing event";
         for (int room : kGuardianRooms)
@@ -266,6 +267,8 @@ TEST_P(StoryRun, TheWholeStoryPlaysFromTheTitleToTheResultsAndItsSaveIsReadBack)
                          for (int n = 0; n < kRecordCount; ++n)
                              data.Write(g_saveFilePaths[n], saved[static_cast<size_t>(n)]);
                      }});
+    Clock clock(game);
+    clock.Pace(storyrun::kPictureMs);
     StartStoryFromTitle(game);
     ASSERT_TRUE(game.RunUntil([] { return g_sceneIndex == kSceneSelect; }, kLimitMs, "select"));
     for (int n = 0; n < kRecordCount; ++n)
