@@ -1,5 +1,6 @@
 #include "host/faults.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -25,7 +26,17 @@ struct Registry {
         size_t length;
     };
     std::unordered_map<const char*, Site> bySite;
+    // In front of bySite: one recent site per slot, chosen by the name's address.
+    struct Recent {
+        const char* name = nullptr;
+        Site site{};
+    };
+    Recent recent[256];
 };
+
+size_t RecentSlot(const char* name) {
+    return (reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> 56;
+}
 
 Registry& TheRegistry() {
     static Registry registry;
@@ -41,11 +52,16 @@ Entry& EntryOf(std::string_view name) {
 
 Entry& EntryOfSite(std::string_view name) {
     Registry& r = TheRegistry();
+    Registry::Recent& recent = r.recent[RecentSlot(name.data())];
+    if (recent.name == name.data() && recent.site.length == name.size()) return *recent.site.entry;
     auto cached = r.bySite.find(name.data());
-    if (cached != r.bySite.end() && cached->second.length == name.size())
+    if (cached != r.bySite.end() && cached->second.length == name.size()) {
+        recent = {name.data(), cached->second};
         return *cached->second.entry;
+    }
     Entry& entry = EntryOf(name);
     r.bySite[name.data()] = {&entry, name.size()};
+    recent = {name.data(), {&entry, name.size()}};
     return entry;
 }
 
