@@ -1,6 +1,5 @@
 #include "host/faults.h"
 
-#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -26,17 +25,7 @@ struct Registry {
         size_t length;
     };
     std::unordered_map<const char*, Site> bySite;
-    // In front of bySite: one recent site per slot, chosen by the name's address.
-    struct Recent {
-        const char* name = nullptr;
-        Site site{};
-    };
-    Recent recent[256];
 };
-
-size_t RecentSlot(const char* name) {
-    return (reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> 56;
-}
 
 Registry& TheRegistry() {
     static Registry registry;
@@ -52,16 +41,11 @@ Entry& EntryOf(std::string_view name) {
 
 Entry& EntryOfSite(std::string_view name) {
     Registry& r = TheRegistry();
-    Registry::Recent& recent = r.recent[RecentSlot(name.data())];
-    if (recent.name == name.data() && recent.site.length == name.size()) return *recent.site.entry;
     auto cached = r.bySite.find(name.data());
-    if (cached != r.bySite.end() && cached->second.length == name.size()) {
-        recent = {name.data(), cached->second};
+    if (cached != r.bySite.end() && cached->second.length == name.size())
         return *cached->second.entry;
-    }
     Entry& entry = EntryOf(name);
     r.bySite[name.data()] = {&entry, name.size()};
-    recent = {name.data(), {&entry, name.size()}};
     return entry;
 }
 
@@ -79,8 +63,12 @@ void ClearAll() {
         entry = Entry{};
 }
 
-bool ShouldFail(std::string_view name) {
+namespace detail {
+
+bool ShouldFailAtNewSite(std::string_view name) {
     Entry& entry = EntryOfSite(name);
+    g_recentSites[RecentSlot(name.data())] = {name.data(), name.size(), &entry.calls,
+                                              &entry.hasRule};
     ++entry.calls;
     if (!entry.hasRule) return false;
     if (entry.skip > 0) {
@@ -91,6 +79,8 @@ bool ShouldFail(std::string_view name) {
     if (entry.count > 0) --entry.count;
     return true;
 }
+
+}  // namespace detail
 
 int CallCount(std::string_view name) {
     auto it = TheRegistry().entries.find(name);
