@@ -251,26 +251,34 @@ private:
             }
             return DD_OK;
         }
-        // The source column of each destination column, -1 outside the source; the same for
-        // every row.
+        // The source column of each destination column from `firstX` on, the same for every
+        // row. The columns grow with x, so those inside the source are one run.
         const uint64_t stepX = (static_cast<uint64_t>(srcW) << 32) / static_cast<uint64_t>(destW);
         columns_.clear();
+        int firstX = clip.left;
         uint64_t pos = stepX * static_cast<uint64_t>(clip.left - dest.left);
         for (int x = clip.left; x < clip.right; ++x, pos += stepX) {
             const int sx = from.left + static_cast<int>(pos >> 32);
-            columns_.push_back(sx < 0 || sx >= src.width_ ? -1 : sx);
+            if (sx < 0 || sx >= src.width_) {
+                if (columns_.empty()) firstX = x + 1;
+                continue;
+            }
+            columns_.push_back(sx);
         }
         for (int y = clip.top; y < clip.bottom; ++y) {
             int sy = from.top + static_cast<int>(static_cast<int64_t>(y - dest.top) * srcH / destH);
             if (sy < 0 || sy >= src.height_) continue;
             const uint16_t* srcRow = srcPixels + static_cast<size_t>(sy) * src.width_;
-            uint16_t* destRow = Row(y) + clip.left;
-            for (size_t i = 0; i < columns_.size(); ++i) {
-                const int sx = columns_[i];
-                if (sx < 0) continue;
-                const uint16_t p = srcRow[sx];
-                if (keyed && p == key) continue;
-                destRow[i] = p;
+            uint16_t* destRow = Row(y) + firstX;
+            const size_t count = columns_.size();
+            if (keyed) {
+                for (size_t i = 0; i < count; ++i) {
+                    const uint16_t p = srcRow[columns_[i]];
+                    destRow[i] = p == key ? destRow[i] : p;
+                }
+            } else {
+                for (size_t i = 0; i < count; ++i)
+                    destRow[i] = srcRow[columns_[i]];
             }
         }
         return DD_OK;

@@ -190,6 +190,34 @@ TEST_F(SurfaceTest, KeyedOneToOneCopyKeepsTheKeyPixelsAtEveryOffset) {
     }
 }
 
+// A stretch whose source rectangle reaches past both sides of the source: the columns that map
+// outside are left alone, with the key and without.
+TEST_F(SurfaceTest, StretchLeavesColumnsOutsideTheSourceAlone) {
+    IDirectDrawSurface* src = Plain(4, 4);
+    Paint(src, 1);
+    DDCOLORKEY key{1 + 16 + 1, 1 + 16 + 1};
+    ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    IDirectDrawSurface* dst = Plain(16, 4);
+    for (const DWORD flags : {DWORD{DDBLT_WAIT}, DWORD{DDBLT_WAIT | DDBLT_KEYSRC}}) {
+        DDBLTFX fx{};
+        fx.dwSize = sizeof(fx);
+        fx.dwFillColor = 0xABCD;
+        dst->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
+        RECT from{-2, 0, 6, 4}, to{0, 0, 16, 4};
+        ASSERT_EQ(dst->Blt(&to, src, &from, flags, nullptr), DD_OK);
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const int sx = x / 2 - 2;
+                const bool inside = sx >= 0 && sx < 4;
+                const bool keyed = (flags & DDBLT_KEYSRC) && sx == 1 && y == 1;
+                const uint16_t expected =
+                    inside && !keyed ? static_cast<uint16_t>(1 + 16 * y + sx) : 0xABCD;
+                EXPECT_EQ(At(dst, x, y), expected) << "flags " << flags << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(SurfaceTest, RectanglesPastEitherSurfaceNeverReachOutside) {
     IDirectDrawSurface* src = Plain(4, 4);
     Paint(src, 1);
