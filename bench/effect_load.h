@@ -48,4 +48,12 @@ inline int LiveEffects() {
     return live;
 }
 
+// The particles of the live slots.
+inline int LiveParticles() {
+    int particles = 0;
+    for (const EffectSlot& slot : g_effects)
+        particles += slot.state != kEffectFree && slot.particles ? slot.count : 0;
+    return particles;
+}
+
 }  // namespace bench

@@ -266,6 +266,7 @@ void BM_UpdateEffectsInField(benchmark::State& state) {
     for (auto _ : state)
         UpdateEffects();
     state.counters["effects"] = bench::LiveEffects();
+    state.counters["particles"] = bench::LiveParticles();
 }
 
 void BM_FieldRender(benchmark::State& state) {
