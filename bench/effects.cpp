@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "actors/actor.h"
+#include "effect_load.h"
 #include "engine/graphics_device.h"
 #include "engine/options.h"
 #include "engine/resource_lists.h"
@@ -17,27 +18,6 @@
 #include "host/test/test_host.h"
 
 namespace {
-
-struct Recipe {
-    int kind, shape, count;
-    float speed, scale, size, y, z;
-    int texture;
-};
-
-// Slow recipes, so that no effect ends while it is measured.
-constexpr Recipe kRecipes[] = {
-    {kEffectBurst, kShapeFlatQuadB, 20, 0.0001f, 4, 2, 1, -1, kTexRing},
-    {kEffectBurstUp, kShapeUprightQuad, 30, 0.0001f, 4, 4, 0, 0, kTexHoly},
-    {kEffectBurst, kShapeUprightQuadB, 40, 0.0001f, 6, 3, 1, -1, kTexFire2},
-    {kEffectChargeAura, kShapeUprightQuadC, 3, 1, 6, 6, 1, 0, kTexAttack},
-    {kEffectChargeAura, kShapeCone, 3, 1, 2, 2, 0, 0, kTexPower},
-    {kEffectLightning, kShapeStrip, 3, 0.0001f, 10, 1, 0.2f, -2, kTexThunder},
-    {kEffectIceCrystals, kShapeTriangle, 20, 0.0001f, 1.5f, 1.5f, 0, -2, kTexIce},
-    {kEffectChargeAura, kShapePrisms, 8, 1, 2, 3, 0, -1, kTexPower},
-    {kEffectWhirlwind, kShapeFlatQuadRandom, 8, 0.0001f, 1.8f, 1.8f, 0, 0, kTexWind},
-    {kEffectHandTrail, kShapeUprightQuad, 20, 0.0001f, 8, 4, 0, -0.5f, kTexHoly},
-    {kEffectSparkCloud, kShapeUprightQuad, 10, 0.0001f, 10, 1.5f, 0.4f, -1.5f, kTexHoly},
-};
 
 class EffectLoad {
 public:
@@ -64,12 +44,7 @@ public:
         SpawnStageEffects();
         for (Actor& actor : g_actors)
             actor.active = 1;
-        for (int n = kStageEffectSlots; n < kEffectSlotCount; ++n) {
-            const Recipe& r = kRecipes[n % (sizeof(kRecipes) / sizeof(Recipe))];
-            const int owner = n % 4;
-            SpawnEffect(r.kind, r.shape, owner, g_actors[owner].frame, r.count, r.speed, r.scale,
-                        r.size, 0, r.y, r.z, 0.8f, 0.9f, 1, r.texture, 0, 0);
-        }
+        bench::SpawnEffectLoad();
     }
     ~EffectLoad() {
         for (int slot = 0; slot < kEffectSlotCount; ++slot)
@@ -86,12 +61,6 @@ public:
         ShutdownGraphics();
     }
     bool Ready() const { return ready_; }
-    static int LiveEffects() {
-        int live = 0;
-        for (const EffectSlot& slot : g_effects)
-            live += slot.state != kEffectFree;
-        return live;
-    }
 
 private:
     bool ready_ = false;
@@ -107,7 +76,7 @@ void BM_UpdateEffects100(benchmark::State& state) {
         UpdateEffects();
         g_sceneFrame->Move(1.0f);
     }
-    state.counters["effects"] = EffectLoad::LiveEffects();
+    state.counters["effects"] = bench::LiveEffects();
 }
 BENCHMARK(BM_UpdateEffects100)->Unit(benchmark::kMicrosecond);
 
@@ -124,7 +93,7 @@ void BM_StepAndRender100Effects800x600(benchmark::State& state) {
         g_viewport->Render(g_sceneFrame);
         g_rmDevice->Update();
     }
-    state.counters["effects"] = EffectLoad::LiveEffects();
+    state.counters["effects"] = bench::LiveEffects();
 }
 BENCHMARK(BM_StepAndRender100Effects800x600)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "d3drm/rm_frame.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "d3drm/rm_array.h"
 #include "host/faults.h"
@@ -17,6 +18,15 @@ D3DVECTOR ToD3D(Vec3 v) {
     return {v.x, v.y, v.z};
 }
 
+// Normalize(a) into `unit`, false where Normalize gives its fallback: the one test of a length
+// that the orienting calls need, without taking the length of the result again.
+bool UnitOf(Vec3 a, Vec3& unit) {
+    const float length = Length(a);
+    if (!(length > 1e-12f) || !std::isfinite(length)) return false;
+    unit = a * (1.0f / length);
+    return true;
+}
+
 using FrameArrayImpl = ObjectArray<IDirect3DRMFrameArray, IDirect3DRMFrame, FrameImpl>;
 
 }  // namespace
@@ -27,16 +37,56 @@ std::span<const IID> FrameImpl::Interfaces() const {
     return kIds;
 }
 
+namespace {
+
+// The number of the latest change of any frame's local matrix or parent.
+uint64_t g_lastChange = 0;
+
+}  // namespace
+
 FrameImpl::~FrameImpl() {
-    for (FrameImpl* child : children_)
+    for (FrameImpl* child : children_) {
         child->parent_ = nullptr;
+        child->Touch();
+    }
 }
 
-Affine FrameImpl::World() const {
-    Affine world = local_;
+void FrameImpl::Touch() {
+    changed_ = ++g_lastChange;
+}
+
+bool FrameImpl::ChainUnchangedSince(uint64_t stamp) const {
+    if (stamp == g_lastChange) return true;
+    for (const FrameImpl* f = this; f != nullptr; f = f->parent_) {
+        if (f->changed_ > stamp) return false;
+    }
+    return true;
+}
+
+const Affine& FrameImpl::World() const {
+    if (worldMade_ != 0 && ChainUnchangedSince(worldMade_)) return world_;
+    world_ = local_;
     for (const FrameImpl* p = parent_; p != nullptr; p = p->parent_)
-        world = world * p->local_;
-    return world;
+        world_ = world_ * p->local_;
+    worldMade_ = g_lastChange;
+    return world_;
+}
+
+// The translation row of each product in World() depends only on the one before and on the
+// ancestor's matrix, so it is folded alone.
+Vec3 FrameImpl::WorldOrigin() const {
+    if (worldMade_ != 0 && ChainUnchangedSince(worldMade_)) return world_.t;
+    Vec3 origin = local_.t;
+    for (const FrameImpl* p = parent_; p != nullptr; p = p->parent_)
+        origin = p->local_.TransformPoint(origin);
+    return origin;
+}
+
+const Affine& FrameImpl::WorldInverse() const {
+    if (inverseMade_ != 0 && ChainUnchangedSince(inverseMade_)) return worldInverse_;
+    worldInverse_ = World().Inverse();
+    inverseMade_ = g_lastChange;
+    return worldInverse_;
 }
 
 FrameImpl* FrameImpl::Root() {
@@ -46,7 +96,7 @@ FrameImpl* FrameImpl::Root() {
     return frame;
 }
 
-Affine FrameImpl::ReferenceWorld(LPDIRECT3DRMFRAME reference) {
+const Affine& FrameImpl::ReferenceWorld(LPDIRECT3DRMFRAME reference) {
     FrameImpl* frame = ImplOf<FrameImpl>(reference);
     return frame ? frame->World() : Root()->World();
 }
@@ -58,6 +108,7 @@ bool FrameImpl::Attach(FrameImpl* child) {
     win32::ComPtr<FrameImpl> held(child);
     if (child->parent_ != nullptr) child->parent_->Detach(child);
     child->parent_ = this;
+    child->Touch();
     children_.push_back(std::move(held));
     return true;
 }
@@ -68,6 +119,7 @@ void FrameImpl::Detach(FrameImpl* child) {
     const win32::ComPtr<FrameImpl> held = std::move(*it);  // released once it is off the list
     children_.erase(it);
     child->parent_ = nullptr;
+    child->Touch();
 }
 
 HRESULT FrameImpl::AddChild(LPDIRECT3DRMFRAME child) {
@@ -119,18 +171,25 @@ HRESULT FrameImpl::GetParent(LPDIRECT3DRMFRAME* parent) {
 HRESULT FrameImpl::SetPosition(LPDIRECT3DRMFRAME reference, D3DVALUE x, D3DVALUE y, D3DVALUE z) {
     if (faults::ShouldFail("IDirect3DRMFrame::SetPosition")) return D3DRMERR_BADVALUE;
     local_.t = ReferenceToParent(reference).TransformPoint(ToVec(x, y, z));
+    Touch();
     return D3DRM_OK;
 }
 
 HRESULT FrameImpl::GetPosition(LPDIRECT3DRMFRAME reference, LPD3DVECTOR position) {
     if (position == nullptr) return D3DRMERR_BADVALUE;
-    const Vec3 world = World().t;
-    *position = ToD3D(ReferenceWorld(reference).Inverse().TransformPoint(world));
+    const Vec3 world = WorldOrigin();
+    *position = ToD3D(ReferenceWorldInverse(reference).TransformPoint(world));
     return D3DRM_OK;
 }
 
-Affine FrameImpl::ParentWorld() const {
-    return parent_ ? parent_->World() : Affine{};
+const Affine& FrameImpl::ReferenceWorldInverse(LPDIRECT3DRMFRAME reference) {
+    FrameImpl* frame = ImplOf<FrameImpl>(reference);
+    return frame ? frame->WorldInverse() : Root()->WorldInverse();
+}
+
+const Affine& FrameImpl::ParentWorldInverse() const {
+    static const Affine kRootInverse = Affine{}.Inverse();
+    return parent_ ? parent_->WorldInverse() : kRootInverse;
 }
 
 // Relative to the parent or to itself the local matrix is written directly, so that a parent
@@ -139,26 +198,25 @@ Affine FrameImpl::ReferenceToParent(LPDIRECT3DRMFRAME reference) {
     const FrameImpl* frame = ImplOf<FrameImpl>(reference);
     if (frame == this) return local_;
     if (frame != nullptr && frame == parent_) return Affine{};
-    return ReferenceWorld(reference) * ParentWorld().Inverse();
+    return ReferenceWorld(reference) * ParentWorldInverse();
 }
 
-// z along the direction, y the up vector made perpendicular to it, x = y x z (left-handed); the
-// axes are unit vectors in the space of `direction` and `up` and reach the parent's space through
+// z the unit direction, y the up vector made perpendicular to it, x = y x z (left-handed); the
+// axes are unit vectors in the space of `z` and `up` and reach the parent's space through
 // `toParent`.
-void FrameImpl::Orient(Vec3 direction, Vec3 up, const Affine& toParent) {
-    const Vec3 z = Normalize(direction);
-    Vec3 y = Normalize(up - z * Dot(up, z));
-    if (Length(y) == 0) {
+void FrameImpl::Orient(Vec3 z, Vec3 up, const Affine& toParent) {
+    Vec3 y{0, 0, 0};
+    if (!UnitOf(up - z * Dot(up, z), y)) {
         // Up along the direction: any perpendicular.
         const Vec3 candidates[] = {{0, 1, 0}, {1, 0, 0}};
         for (const Vec3 c : candidates) {
-            y = Normalize(c - z * Dot(c, z));
-            if (Length(y) > 0) break;
+            if (UnitOf(c - z * Dot(c, z), y)) break;
         }
     }
     local_.SetRow(0, toParent.TransformVector(Cross(y, z)));
     local_.SetRow(1, toParent.TransformVector(y));
     local_.SetRow(2, toParent.TransformVector(z));
+    Touch();
 }
 
 // The axes are unit vectors in the reference's coordinates: relative to the scene this removes
@@ -166,17 +224,17 @@ void FrameImpl::Orient(Vec3 direction, Vec3 up, const Affine& toParent) {
 HRESULT FrameImpl::SetOrientation(LPDIRECT3DRMFRAME reference, D3DVALUE dx, D3DVALUE dy,
                                   D3DVALUE dz, D3DVALUE ux, D3DVALUE uy, D3DVALUE uz) {
     if (faults::ShouldFail("IDirect3DRMFrame::SetOrientation")) return D3DRMERR_BADVALUE;
-    const Vec3 direction = ToVec(dx, dy, dz);
-    if (Length(Normalize(direction)) == 0) return D3DRMERR_BADVALUE;
-    Orient(direction, ToVec(ux, uy, uz), ReferenceToParent(reference));
+    Vec3 z;
+    if (!UnitOf(ToVec(dx, dy, dz), z)) return D3DRMERR_BADVALUE;
+    Orient(z, ToVec(ux, uy, uz), ReferenceToParent(reference));
     return D3DRM_OK;
 }
 
 HRESULT FrameImpl::GetOrientation(LPDIRECT3DRMFRAME reference, LPD3DVECTOR direction,
                                   LPD3DVECTOR up) {
     if (direction == nullptr || up == nullptr) return D3DRMERR_BADVALUE;
-    const Affine world = World();
-    const Affine inverse = ReferenceWorld(reference).Inverse();
+    const Affine& world = World();
+    const Affine& inverse = ReferenceWorldInverse(reference);
     *direction = ToD3D(Normalize(inverse.TransformVector(world.Row(2))));
     *up = ToD3D(Normalize(inverse.TransformVector(world.Row(1))));
     return D3DRM_OK;
@@ -188,7 +246,7 @@ HRESULT FrameImpl::SetRotation(LPDIRECT3DRMFRAME reference, D3DVALUE x, D3DVALUE
     Vec3 axis = ToVec(x, y, z);
     if (ImplOf<FrameImpl>(reference) != this) {
         // An axis of another frame: expressed in this frame's own axes as they are now.
-        axis = World().Inverse().TransformVector(ReferenceWorld(reference).TransformVector(axis));
+        axis = WorldInverse().TransformVector(ReferenceWorld(reference).TransformVector(axis));
     }
     rotationAxis_ = axis;
     rotationAngle_ = theta;
@@ -215,6 +273,7 @@ HRESULT FrameImpl::AddScale(D3DRMCOMBINETYPE combine, D3DVALUE sx, D3DVALUE sy, 
     if (faults::ShouldFail("IDirect3DRMFrame::AddScale")) return D3DRMERR_BADVALUE;
     if (combine > D3DRMCOMBINE_AFTER) return D3DRMERR_BADVALUE;
     local_ = Combine(combine, local_, Affine::Scale(sx, sy, sz));
+    Touch();
     return D3DRM_OK;
 }
 
@@ -223,6 +282,7 @@ HRESULT FrameImpl::AddRotation(D3DRMCOMBINETYPE combine, D3DVALUE x, D3DVALUE y,
     if (faults::ShouldFail("IDirect3DRMFrame::AddRotation")) return D3DRMERR_BADVALUE;
     if (combine > D3DRMCOMBINE_AFTER) return D3DRMERR_BADVALUE;
     local_ = Combine(combine, local_, Affine::Rotation(ToVec(x, y, z), theta));
+    Touch();
     return D3DRM_OK;
 }
 
@@ -232,15 +292,17 @@ HRESULT FrameImpl::LookAt(LPDIRECT3DRMFRAME target, LPDIRECT3DRMFRAME reference,
     if (faults::ShouldFail("IDirect3DRMFrame::LookAt")) return D3DRMERR_BADVALUE;
     FrameImpl* aim = ImplOf<FrameImpl>(target);
     if (aim == nullptr) return D3DRMERR_BADOBJECT;
-    const Vec3 direction = aim->World().t - World().t;
-    if (Length(Normalize(direction)) == 0) return D3DRM_OK;
-    Orient(direction, ReferenceWorld(reference).Row(1), ParentWorld().Inverse());
+    Vec3 z;
+    if (!UnitOf(aim->WorldOrigin() - WorldOrigin(), z)) return D3DRM_OK;
+    Orient(z, ReferenceWorld(reference).Row(1), ParentWorldInverse());
     return D3DRM_OK;
 }
 
 HRESULT FrameImpl::Move(D3DVALUE delta) {
-    if (rotationAngle_ != 0)
+    if (rotationAngle_ != 0) {
         local_ = Affine::Rotation(rotationAxis_, rotationAngle_ * delta) * local_;
+        Touch();
+    }
     for (FrameImpl* child : children_)
         child->Move(delta);
     return D3DRM_OK;

@@ -1,6 +1,9 @@
 #pragma once
 // Frames: a node of the scene graph with a local matrix, children and visuals, each held by one
-// reference.
+// reference. A frame keeps its world matrix and that matrix's inverse until it or one of its
+// ancestors changes: every change of a local matrix or a parent takes the next number of one
+// counter, and a kept matrix is current while no frame of its chain has changed since it was made.
+#include <cstdint>
 #include <vector>
 
 #include "d3drm/rm_math.h"
@@ -11,7 +14,7 @@ namespace rm {
 
 class FrameImpl final : public Object<IDirect3DRMFrame2> {
 public:
-    FrameImpl() = default;
+    FrameImpl() { Touch(); }
 
     HRESULT AddChild(LPDIRECT3DRMFRAME child) override;
     HRESULT DeleteChild(LPDIRECT3DRMFRAME child) override;
@@ -38,8 +41,15 @@ public:
 
     // Internal use.
     const Affine& Local() const { return local_; }
-    void SetLocal(const Affine& local) { local_ = local; }
-    Affine World() const;
+    void SetLocal(const Affine& local) {
+        local_ = local;
+        Touch();
+    }
+    // The local matrix times each ancestor's in turn, from this frame up to the root.
+    const Affine& World() const;
+    // World().t, computed the same way without the axes.
+    Vec3 WorldOrigin() const;
+    const Affine& WorldInverse() const;
     FrameImpl* Parent() const { return parent_; }
     FrameImpl* Root();
     const std::vector<win32::ComPtr<FrameImpl>>& Children() const { return children_; }
@@ -54,16 +64,27 @@ protected:
 private:
     ~FrameImpl() override;
     void Detach(FrameImpl* child);
+    // The local matrix or the parent has changed.
+    void Touch();
+    // No frame from this one up to the root has changed since `stamp`.
+    bool ChainUnchangedSince(uint64_t stamp) const;
     // The world matrix of a reference frame; null means the scene root of this frame.
-    Affine ReferenceWorld(LPDIRECT3DRMFRAME reference);
-    Affine ParentWorld() const;
+    const Affine& ReferenceWorld(LPDIRECT3DRMFRAME reference);
+    const Affine& ReferenceWorldInverse(LPDIRECT3DRMFRAME reference);
+    // The inverse of the parent's world matrix (of the identity without a parent).
+    const Affine& ParentWorldInverse() const;
     // The matrix from the reference's coordinates to the parent's (null: the scene root's).
     Affine ReferenceToParent(LPDIRECT3DRMFRAME reference);
-    // Sets the local axes, keeping the origin.
-    void Orient(Vec3 direction, Vec3 up, const Affine& toParent);
+    // Sets the local axes along the unit direction `z`, keeping the origin.
+    void Orient(Vec3 z, Vec3 up, const Affine& toParent);
 
     Affine local_;
     FrameImpl* parent_ = nullptr;
+    uint64_t changed_ = 0;
+    mutable Affine world_;
+    mutable Affine worldInverse_;
+    mutable uint64_t worldMade_ = 0;  // 0: not made
+    mutable uint64_t inverseMade_ = 0;
     std::vector<win32::ComPtr<FrameImpl>> children_;
     std::vector<win32::ComPtr<IDirect3DRMVisual>> visuals_;
     Vec3 rotationAxis_{0, 1, 0};  // in the frame's own coordinates

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -97,10 +99,17 @@ private:
     ULONG refs_ = 1;
 };
 
-// The implementation behind an interface pointer of ours, or null.
+// The implementation behind an interface pointer of ours, or null. A final implementation is
+// recognised by its exact type, which costs less than the general cast in the calls made per
+// particle and frame.
 template <class Impl, class Interface>
 Impl* ImplOf(Interface* object) {
-    return object == nullptr ? nullptr : dynamic_cast<Impl*>(object);
+    if (object == nullptr) return nullptr;
+    if constexpr (std::is_final_v<Impl> && std::is_base_of_v<Interface, Impl>) {
+        return typeid(*object) == typeid(Impl) ? static_cast<Impl*>(object) : nullptr;
+    } else {
+        return dynamic_cast<Impl*>(object);
+    }
 }
 
 }  // namespace rm

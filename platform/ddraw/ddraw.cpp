@@ -243,23 +243,42 @@ private:
             srcPixels = snapshot.data();
         }
         RECT clip = Clipped(dest, width_, height_);
-        if (srcW == destW && srcH == destH && !keyed) {
-            CopyUnscaled(clip, dest, src, srcPixels, from);
+        if (srcW == destW && srcH == destH) {
+            if (keyed) {
+                CopyUnscaledKeyed(clip, dest, src, srcPixels, from, key);
+            } else {
+                CopyUnscaled(clip, dest, src, srcPixels, from);
+            }
             return DD_OK;
         }
+        // The source column of each destination column from `firstX` on, the same for every
+        // row. The columns grow with x, so those inside the source are one run.
         const uint64_t stepX = (static_cast<uint64_t>(srcW) << 32) / static_cast<uint64_t>(destW);
+        columns_.clear();
+        int firstX = clip.left;
+        uint64_t pos = stepX * static_cast<uint64_t>(clip.left - dest.left);
+        for (int x = clip.left; x < clip.right; ++x, pos += stepX) {
+            const int sx = from.left + static_cast<int>(pos >> 32);
+            if (sx < 0 || sx >= src.width_) {
+                if (columns_.empty()) firstX = x + 1;
+                continue;
+            }
+            columns_.push_back(sx);
+        }
         for (int y = clip.top; y < clip.bottom; ++y) {
             int sy = from.top + static_cast<int>(static_cast<int64_t>(y - dest.top) * srcH / destH);
             if (sy < 0 || sy >= src.height_) continue;
             const uint16_t* srcRow = srcPixels + static_cast<size_t>(sy) * src.width_;
-            uint16_t* destRow = Row(y);
-            uint64_t pos = stepX * static_cast<uint64_t>(clip.left - dest.left);
-            for (int x = clip.left; x < clip.right; ++x, pos += stepX) {
-                int sx = from.left + static_cast<int>(pos >> 32);
-                if (sx < 0 || sx >= src.width_) continue;
-                uint16_t p = srcRow[sx];
-                if (keyed && p == key) continue;
-                destRow[x] = p;
+            uint16_t* destRow = Row(y) + firstX;
+            const size_t count = columns_.size();
+            if (keyed) {
+                for (size_t i = 0; i < count; ++i) {
+                    const uint16_t p = srcRow[columns_[i]];
+                    destRow[i] = p == key ? destRow[i] : p;
+                }
+            } else {
+                for (size_t i = 0; i < count; ++i)
+                    destRow[i] = srcRow[columns_[i]];
             }
         }
         return DD_OK;
@@ -281,6 +300,26 @@ private:
         }
     }
 
+    // The same rows with the key's pixels left alone; every pixel is written (with itself where
+    // keyed), so that the row loop has no branch.
+    void CopyUnscaledKeyed(RECT clip, RECT dest, const Surface& src, const uint16_t* srcPixels,
+                           RECT from, uint16_t key) {
+        int offsetX = from.left - dest.left, offsetY = from.top - dest.top;
+        int left = std::max<int>(clip.left, -offsetX);
+        int right = std::min<int>(clip.right, src.width_ - offsetX);
+        if (left >= right) return;
+        for (int y = clip.top; y < clip.bottom; ++y) {
+            int sy = y + offsetY;
+            if (sy < 0 || sy >= src.height_) continue;
+            const uint16_t* srcRow = srcPixels + static_cast<size_t>(sy) * src.width_ + offsetX;
+            uint16_t* destRow = Row(y);
+            for (int x = left; x < right; ++x) {
+                const uint16_t p = srcRow[x];
+                destRow[x] = p == key ? destRow[x] : p;
+            }
+        }
+    }
+
     void Present() {
         if (host::HasHost()) host::CurrentHost().Present(pixels_.data(), width_, height_, Pitch());
     }
@@ -288,6 +327,7 @@ private:
     int width_, height_;
     DWORD caps_;
     std::vector<uint16_t> pixels_;
+    std::vector<int> columns_;  // scratch of the scaled copy, kept between calls
     bool colorKeyed_ = false;
     uint16_t colorKey_ = 0;
     int locks_ = 0;

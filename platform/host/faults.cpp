@@ -63,8 +63,12 @@ void ClearAll() {
         entry = Entry{};
 }
 
-bool ShouldFail(std::string_view name) {
+namespace detail {
+
+bool ShouldFailAtNewSite(std::string_view name) {
     Entry& entry = EntryOfSite(name);
+    g_recentSites[RecentSlot(name.data())] = {name.data(), name.size(), &entry.calls,
+                                              &entry.hasRule};
     ++entry.calls;
     if (!entry.hasRule) return false;
     if (entry.skip > 0) {
@@ -75,6 +79,8 @@ bool ShouldFail(std::string_view name) {
     if (entry.count > 0) --entry.count;
     return true;
 }
+
+}  // namespace detail
 
 int CallCount(std::string_view name) {
     auto it = TheRegistry().entries.find(name);

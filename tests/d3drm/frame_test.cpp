@@ -241,6 +241,79 @@ TEST_F(FrameTest, LookAtTurnsZTowardTheTargetWithoutRoll) {
     EXPECT_GT(up.y, 0);
 }
 
+// Frames keep their world matrices between reads: after any change of a frame of the chain a
+// read gives exactly what a chain built afresh in the final state gives.
+TEST_F(FrameTest, KeptWorldMatricesFollowEveryChangeOfTheChain) {
+    struct Chain {
+        IDirect3DRMFrame2 *a, *b, *c, *other;
+    };
+    auto build = [](FrameTest& t) {
+        Chain chain{};
+        chain.a = t.Frame(t.scene_);
+        chain.a->SetPosition(t.scene_, 1, 2, 3);
+        chain.a->AddRotation(D3DRMCOMBINE_BEFORE, 1, 0, 0, 0.3f);
+        chain.b = t.Frame(chain.a);
+        chain.b->AddScale(D3DRMCOMBINE_REPLACE, 0.5f, 0.5f, 0.5f);
+        chain.b->SetPosition(chain.a, 0, 1, 0);
+        chain.c = t.Frame(chain.b);
+        chain.c->SetPosition(chain.b, 2, 0, 1);
+        chain.other = t.Frame(t.scene_);
+        chain.other->SetPosition(t.scene_, -4, 0, 2);
+        return chain;
+    };
+    struct Reading {
+        D3DVECTOR inScene, inParent, direction, up;
+    };
+    auto read = [](FrameTest& t, const Chain& chain) {
+        Reading r{};
+        chain.c->GetPosition(t.scene_, &r.inScene);
+        chain.c->GetPosition(chain.b, &r.inParent);
+        chain.c->GetOrientation(t.scene_, &r.direction, &r.up);
+        return r;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(FrameTest&, const Chain&)> change;
+    };
+    const Case cases[] = {
+        {"the grandparent moves",
+         [](FrameTest& t, const Chain& c) { c.a->SetPosition(t.scene_, 3, 0, 0); }},
+        {"the parent scales",
+         [](FrameTest&, const Chain& c) { c.b->AddScale(D3DRMCOMBINE_REPLACE, 2, 1, 2); }},
+        {"the grandparent turns on Move",
+         [](FrameTest& t, const Chain& c) {
+             c.a->SetRotation(c.a, 0, 1, 0, 0.5f);
+             t.scene_->Move(1.0f);
+         }},
+        {"the parent is oriented",
+         [](FrameTest& t, const Chain& c) { c.b->SetOrientation(t.scene_, 1, 0, 0, 0, 1, 0); }},
+        {"the grandparent looks at another frame",
+         [](FrameTest& t, const Chain& c) { c.a->LookAt(c.other, t.scene_, D3DRMCONSTRAIN_Z); }},
+        {"the parent goes under another frame",
+         [](FrameTest&, const Chain& c) { c.other->AddChild(c.b); }},
+        {"the grandparent leaves the scene",
+         [](FrameTest& t, const Chain& c) { t.scene_->DeleteChild(c.a); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Chain kept = build(*this);
+        read(*this, kept);
+        c.change(*this, kept);
+        const Reading after = read(*this, kept);
+        const Chain fresh = build(*this);
+        c.change(*this, fresh);
+        const Reading expected = read(*this, fresh);
+        const D3DVECTOR got[] = {after.inScene, after.inParent, after.direction, after.up};
+        const D3DVECTOR want[] = {expected.inScene, expected.inParent, expected.direction,
+                                  expected.up};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(got[i].x, want[i].x) << "reading " << i;
+            EXPECT_EQ(got[i].y, want[i].y) << "reading " << i;
+            EXPECT_EQ(got[i].z, want[i].z) << "reading " << i;
+        }
+    }
+}
+
 TEST_F(FrameTest, ChildrenVisualsAndReferences) {
     auto* parent = Frame(scene_);
     IDirect3DRMFrame2* child = nullptr;

@@ -153,6 +153,71 @@ TEST_F(SurfaceTest, CopyStretchAndKeyAgree) {
     }
 }
 
+// The 1:1 keyed copy (the gauge frame at 640 x 480) against the per-pixel rule, whole and partly
+// past the destination's and the source's edges.
+TEST_F(SurfaceTest, KeyedOneToOneCopyKeepsTheKeyPixelsAtEveryOffset) {
+    IDirectDrawSurface* src = Plain(4, 4);
+    Paint(src, 1);                           // pixel (x, y) = 1 + 16 y + x
+    DDCOLORKEY key{1 + 16 + 1, 1 + 16 + 1};  // (1, 1) is transparent
+    ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    IDirectDrawSurface* dst = Plain(6, 6);
+    const struct {
+        RECT from, to;
+    } cases[] = {
+        {{0, 0, 4, 4}, {1, 1, 5, 5}},
+        {{0, 0, 4, 4}, {-2, -1, 2, 3}},
+        {{1, 1, 5, 5}, {3, 3, 7, 7}},
+    };
+    for (const auto& c : cases) {
+        DDBLTFX fx{};
+        fx.dwSize = sizeof(fx);
+        fx.dwFillColor = 0xABCD;
+        dst->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
+        RECT from = c.from, to = c.to;
+        ASSERT_EQ(dst->Blt(&to, src, &from, DDBLT_WAIT | DDBLT_KEYSRC, nullptr), DD_OK);
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 6; ++x) {
+                const int sx = x - to.left + from.left, sy = y - to.top + from.top;
+                const bool inside = x >= to.left && x < to.right && y >= to.top && y < to.bottom &&
+                                    sx >= 0 && sx < 4 && sy >= 0 && sy < 4;
+                const bool keyed = sx == 1 && sy == 1;
+                const uint16_t expected =
+                    inside && !keyed ? static_cast<uint16_t>(1 + 16 * sy + sx) : 0xABCD;
+                EXPECT_EQ(At(dst, x, y), expected)
+                    << "to " << to.left << "," << to.top << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+// A stretch whose source rectangle reaches past both sides of the source: the columns that map
+// outside are left alone, with the key and without.
+TEST_F(SurfaceTest, StretchLeavesColumnsOutsideTheSourceAlone) {
+    IDirectDrawSurface* src = Plain(4, 4);
+    Paint(src, 1);
+    DDCOLORKEY key{1 + 16 + 1, 1 + 16 + 1};
+    ASSERT_EQ(src->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+    IDirectDrawSurface* dst = Plain(16, 4);
+    for (const DWORD flags : {DWORD{DDBLT_WAIT}, DWORD{DDBLT_WAIT | DDBLT_KEYSRC}}) {
+        DDBLTFX fx{};
+        fx.dwSize = sizeof(fx);
+        fx.dwFillColor = 0xABCD;
+        dst->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
+        RECT from{-2, 0, 6, 4}, to{0, 0, 16, 4};
+        ASSERT_EQ(dst->Blt(&to, src, &from, flags, nullptr), DD_OK);
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const int sx = x / 2 - 2;
+                const bool inside = sx >= 0 && sx < 4;
+                const bool keyed = (flags & DDBLT_KEYSRC) && sx == 1 && y == 1;
+                const uint16_t expected =
+                    inside && !keyed ? static_cast<uint16_t>(1 + 16 * y + sx) : 0xABCD;
+                EXPECT_EQ(At(dst, x, y), expected) << "flags " << flags << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(SurfaceTest, RectanglesPastEitherSurfaceNeverReachOutside) {
     IDirectDrawSurface* src = Plain(4, 4);
     Paint(src, 1);
