@@ -241,6 +241,110 @@ SPAN_INLINE U16 MulChannel(U16 a, U16 b) {
     return (x + (x >> kBits) + 1) >> kBits;
 }
 
+// The perspective step of PerspectiveStep, four chunks at a time: the same operations on the same
+// values, lane by lane. The texture coordinates at a chunk's start are those of the previous
+// chunk's end whenever that end was usable, so one division per chunk boundary serves both.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int32_t __attribute__((vector_size(16)));
+constexpr int kBlockChunks = 4;
+
+struct ChunkBlock {
+    int32_t u[kBlockChunks], v[kBlockChunks], du[kBlockChunks], dv[kBlockChunks];
+};
+
+SPAN_INLINE F4 Select(I4 mask, F4 a, F4 b) {
+    return (F4)((mask & (I4)a) | (~mask & (I4)b));
+}
+
+// 1 / w at a boundary, 1/w taken as at least 1e-12 as the scalar step does.
+SPAN_INLINE F4 Reciprocal(F4 iw) {
+    const F4 least = F4{} + 1e-12f;
+    return (F4{} + 1.0f) / Select(iw > least, iw, least);
+}
+
+SPAN_INLINE F4 FloorFast(F4 x) {
+    const F4 whole = __builtin_convertvector(__builtin_convertvector(x, I4), F4);
+    const F4 floored = Select(whole > x, whole - 1.0f, whole);
+    const I4 magnitude = (I4)x & 0x7FFFFFFF;
+    return Select((F4)magnitude < 8388608.0f, floored, x);
+}
+
+SPAN_INLINE I4 Finite(F4 x) {
+    const I4 magnitude = (I4)x & 0x7FFFFFFF;
+    return (F4)magnitude <= 3.40282347e38f;
+}
+
+class PerspectiveBlocks {
+public:
+    SPAN_INLINE PerspectiveBlocks(const TriangleSetup& s, const TextureSampler& sampler, float uw,
+                                  float vw, float iw)
+        : s_(s), sampler_(sampler), uw_(uw), vw_(vw), iw_(iw) {
+        reciprocal_ = Reciprocal(F4{} + iw)[0];
+    }
+
+    // The coordinates of the next chunks of a span with `remaining` pixels left; the number of
+    // chunks filled.
+    SPAN_INLINE int Next(int remaining, ChunkBlock& out) {
+        F4 startUw{}, startVw{}, endUw{}, endVw{}, endIw = F4{} + 1.0f, n = F4{} + 16.0f;
+        int chunks = 0;
+        for (; chunks < kBlockChunks && remaining > 0; ++chunks) {
+            const int length = remaining < kSpanStep ? remaining : kSpanStep;
+            remaining -= length;
+            const float count = static_cast<float>(length);
+            startUw[chunks] = uw_;
+            startVw[chunks] = vw_;
+            uw_ = uw_ + s_.uw.dx * count;
+            vw_ = vw_ + s_.vw.dx * count;
+            iw_ = iw_ + s_.iw.dx * count;
+            endUw[chunks] = uw_;
+            endVw[chunks] = vw_;
+            endIw[chunks] = iw_;
+            n[chunks] = count;
+        }
+        const F4 endReciprocal = Reciprocal(endIw);
+        const F4 startReciprocal = {reciprocal_, endReciprocal[0], endReciprocal[1],
+                                    endReciprocal[2]};
+        reciprocal_ = endReciprocal[chunks - 1];
+        // The chunk's end lies one pixel past the span and may fall just outside the triangle.
+        const F4 w1 = Select(endIw > 1e-12f, endReciprocal, startReciprocal);
+        F4 u0 = startUw * startReciprocal, v0 = startVw * startReciprocal;
+        F4 u1 = endUw * w1, v1 = endVw * w1;
+        const F4 shiftU = FloorFast(u0), shiftV = FloorFast(v0);
+        u0 -= shiftU;
+        u1 -= shiftU;
+        v0 -= shiftV;
+        v1 -= shiftV;
+        // Coordinates past float range sample one texel.
+        const I4 finite = Finite(u0) & Finite(v0) & Finite(u1) & Finite(v1);
+        u0 = Select(finite, u0, F4{});
+        v0 = Select(finite, v0, F4{});
+        u1 = Select(finite, u1, F4{});
+        v1 = Select(finite, v1, F4{});
+        const F4 limitU = F4{} + sampler_.limitU, limitV = F4{} + sampler_.limitV;
+        u1 = Select(u1 < -limitU, -limitU, Select(u1 > limitU, limitU, u1));
+        v1 = Select(v1 < -limitV, -limitV, Select(v1 > limitV, limitV, v1));
+        const F4 scaleU = F4{} + sampler_.scaleU, scaleV = F4{} + sampler_.scaleV;
+        const I4 u = __builtin_convertvector(u0 * scaleU, I4);
+        const I4 v = __builtin_convertvector(v0 * scaleV, I4);
+        // Dividing by 16 and multiplying by 1/16 round the same real number.
+        const bool whole = n[chunks - 1] == 16.0f;  // only a span's last chunk is shorter
+        const F4 spanU = (u1 - u0) * scaleU, spanV = (v1 - v0) * scaleV;
+        const I4 du = __builtin_convertvector(whole ? spanU * (1.0f / kSpanStep) : spanU / n, I4);
+        const I4 dv = __builtin_convertvector(whole ? spanV * (1.0f / kSpanStep) : spanV / n, I4);
+        std::memcpy(out.u, &u, sizeof(u));
+        std::memcpy(out.v, &v, sizeof(v));
+        std::memcpy(out.du, &du, sizeof(du));
+        std::memcpy(out.dv, &dv, sizeof(dv));
+        return chunks;
+    }
+
+private:
+    const TriangleSetup& s_;
+    const TextureSampler& sampler_;
+    float uw_, vw_, iw_;
+    float reciprocal_;  // 1 / w at the start of the next chunk
+};
+
 // What one span knows before its first pixel.
 struct SpanConstants {
     U16 r, g, b;  // untextured: the source colour; textured: the 8-bit tint
@@ -420,42 +524,46 @@ SPAN_TARGET void VectorSpan(const SpanContext& c, int y, int xStart, int xEnd) {
         }
     }
     constexpr bool kTextured = kTex != Tex::kNone;
-    PerspectiveStep perspective(s, sampler, kTextured ? PlaneAt(s.uw, px, py) : 0.0f,
-                                kTextured ? PlaneAt(s.vw, px, py) : 0.0f,
-                                kTextured ? PlaneAt(s.iw, px, py) : 0.0f);
+    PerspectiveBlocks perspective(s, sampler, kTextured ? PlaneAt(s.uw, px, py) : 0.0f,
+                                  kTextured ? PlaneAt(s.vw, px, py) : 0.0f,
+                                  kTextured ? PlaneAt(s.iw, px, py) : 1.0f);
     const U32 lane = Lane<uint32_t>();
+    ChunkBlock block{};
     for (int x = xStart; x < xEnd;) {
-        const int chunk = xEnd - x < kSpanStep ? xEnd - x : kSpanStep;
-        U32 u{}, v{};
-        uint32_t du = 0, dv = 0;
-        if constexpr (kTextured) {
-            const TexStep step = perspective.Next(chunk);
-            du = static_cast<uint32_t>(step.du);
-            dv = static_cast<uint32_t>(step.dv);
-            u = lane * du + static_cast<uint32_t>(step.u);
-            v = lane * dv + static_cast<uint32_t>(step.v);
-        }
-        for (int g = 0; g < chunk; g += kLanes) {
-            uint16_t* colorAt = color + x + g;
-            uint16_t* depthAt = kZUsed ? depth + x + g : nullptr;
-            const int n = chunk - g < kLanes ? chunk - g : kLanes;
-            if (n == kLanes) {
-                DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true>(colorAt, depthAt,
-                                                                                kLanes, k, u, v, z);
-            } else if (x + g + kLanes <= t.width) {
-                DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true>(colorAt, depthAt, n,
-                                                                                k, u, v, z);
-            } else {
-                DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, false>(colorAt, depthAt,
-                                                                                 n, k, u, v, z);
+        int chunks = kBlockChunks;
+        if constexpr (kTextured) chunks = perspective.Next(xEnd - x, block);
+        for (int j = 0; j < chunks && x < xEnd; ++j) {
+            const int chunk = xEnd - x < kSpanStep ? xEnd - x : kSpanStep;
+            U32 u{}, v{};
+            uint32_t du = 0, dv = 0;
+            if constexpr (kTextured) {
+                du = static_cast<uint32_t>(block.du[j]);
+                dv = static_cast<uint32_t>(block.dv[j]);
+                u = lane * du + static_cast<uint32_t>(block.u[j]);
+                v = lane * dv + static_cast<uint32_t>(block.v[j]);
             }
-            if constexpr (kZUsed) z += dz * static_cast<uint32_t>(kLanes);
-            if constexpr (kTex != Tex::kNone) {
-                u += du * static_cast<uint32_t>(kLanes);
-                v += dv * static_cast<uint32_t>(kLanes);
+            for (int g = 0; g < chunk; g += kLanes) {
+                uint16_t* colorAt = color + x + g;
+                uint16_t* depthAt = kZUsed ? depth + x + g : nullptr;
+                const int n = chunk - g < kLanes ? chunk - g : kLanes;
+                if (n == kLanes) {
+                    DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true>(
+                        colorAt, depthAt, kLanes, k, u, v, z);
+                } else if (x + g + kLanes <= t.width) {
+                    DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true>(
+                        colorAt, depthAt, n, k, u, v, z);
+                } else {
+                    DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, false>(
+                        colorAt, depthAt, n, k, u, v, z);
+                }
+                if constexpr (kZUsed) z += dz * static_cast<uint32_t>(kLanes);
+                if constexpr (kTex != Tex::kNone) {
+                    u += du * static_cast<uint32_t>(kLanes);
+                    v += dv * static_cast<uint32_t>(kLanes);
+                }
             }
+            x += chunk;
         }
-        x += chunk;
     }
 }
 
