@@ -15,10 +15,14 @@ namespace raster {
 namespace {
 
 using detail::BandPool;
+using detail::DrawnArea;
+using detail::Edge;
 using detail::Plane;
+using detail::RowsFn;
 using detail::SpanContext;
 using detail::SpanFn;
 using detail::TextureSampler;
+using detail::TriangleRows;
 using detail::TriangleSetup;
 
 // Clip-space vertices kept within this many viewport half-sizes of the centre, so screen
@@ -37,7 +41,7 @@ struct ScreenVertex {
 // The span loops of a draw call: vector loops for flat colour (white and tinted) where they cover
 // the state, the general loop for the rest.
 struct SpanChoice {
-    SpanFn vector[2] = {};   // white, tinted; null where the vector loops do not cover the state
+    RowsFn vector[2] = {};   // white, tinted; null where the vector loops do not cover the state
     SpanFn general[2] = {};  // flat, Gouraud
 };
 
@@ -52,18 +56,13 @@ struct DrawContext {
     SpanChoice spans;
 };
 
-// An edge walked from its upper end: x at height y is x + (y - top) * slope.
-struct Edge {
-    float x, y, slope;
-};
-
-// A triangle ready for its rows: gradients, edges and span loop.
+// A triangle ready for its rows: gradients, edges and span loop (a vector loop over its rows, or
+// else the general loop span by span).
 struct Prepared {
     TriangleSetup setup;
+    RowsFn rows;
     SpanFn span;
-    Edge longEdge, upper, lower;  // top to bottom, top to mid, mid to bottom
-    float midY;
-    bool longOnLeft;
+    TriangleRows edges;
     int yStart, yEnd;
 };
 
@@ -99,7 +98,7 @@ Threads& Bands() {
     return threads;
 }
 
-SpanFn VectorSpan(Simd simd, const detail::SpanKey& key) {
+RowsFn VectorSpan(Simd simd, const detail::SpanKey& key) {
     switch (simd) {
         case Simd::kAvx2:
             return detail::VectorSpanAvx2(key);
@@ -135,14 +134,16 @@ SpanChoice ChooseSpans(const DrawContext& dc) {
     return choice;
 }
 
-SpanFn ChooseSpan(const DrawContext& dc, const TriangleSetup& setup) {
+void ChooseSpan(const DrawContext& dc, Prepared& p) {
+    const TriangleSetup& setup = p.setup;
+    p.rows = nullptr;
+    p.span = dc.spans.general[setup.gouraud ? 1 : 0];
     if (!setup.gouraud) {
         const bool white = detail::Clamp255(setup.r.at0) == 255 &&
                            detail::Clamp255(setup.g.at0) == 255 &&
                            detail::Clamp255(setup.b.at0) == 255;
-        if (SpanFn fn = dc.spans.vector[white ? 0 : 1]) return fn;
+        p.rows = dc.spans.vector[white ? 0 : 1];
     }
-    return dc.spans.general[setup.gouraud ? 1 : 0];
 }
 
 Plane MakePlane(float a0, float a1, float a2, float dx1, float dy1, float dx2, float dy2,
@@ -160,10 +161,6 @@ inline Edge MakeEdge(const ScreenVertex* a, const ScreenVertex* b) {
     // A horizontal edge is never walked: no row centre lies strictly inside its height.
     const float height = b->y - a->y;
     return {a->x, a->y, height != 0.0f ? (b->x - a->x) / height : 0.0f};
-}
-
-inline float EdgeX(const Edge& e, float y) {
-    return e.x + (y - e.y) * e.slope;
 }
 
 inline bool Above(const ScreenVertex* a, const ScreenVertex* b) {
@@ -212,12 +209,12 @@ bool PrepareTriangle(const DrawContext& dc, const ScreenVertex& v0, const Screen
         setup.uw = plane(&ScreenVertex::uw);
         setup.vw = plane(&ScreenVertex::vw);
     }
-    p.span = ChooseSpan(dc, setup);
-    p.longEdge = MakeEdge(top, bottom);
-    p.upper = MakeEdge(top, mid);
-    p.lower = MakeEdge(mid, bottom);
-    p.midY = mid->y;
-    p.longOnLeft =
+    ChooseSpan(dc, p);
+    p.edges.longEdge = MakeEdge(top, bottom);
+    p.edges.upper = MakeEdge(top, mid);
+    p.edges.lower = MakeEdge(mid, bottom);
+    p.edges.midY = mid->y;
+    p.edges.longOnLeft =
         (mid->x - top->x) * (bottom->y - top->y) - (bottom->x - top->x) * (mid->y - top->y) > 0;
     return true;
 }
@@ -226,29 +223,25 @@ bool PrepareTriangle(const DrawContext& dc, const ScreenVertex& v0, const Screen
 void DrawRows(const DrawContext& dc, const Prepared& p, int first, int last, Extents& e) {
     const ClipRect& clip = dc.clip;
     const bool depth = dc.target->depth != nullptr;
-    const SpanContext span{dc.target, &p.setup, &dc.sampler, dc.state->zTest && depth,
-                           dc.state->zWrite && depth};
-    int drawnLeft = clip.right, drawnRight = clip.left, drawnTop = last, drawnBottom = first;
-    for (int y = first; y < last; ++y) {
-        float cy = static_cast<float>(y) + 0.5f;
-        float xLong = EdgeX(p.longEdge, cy);
-        float xShort = cy < p.midY ? EdgeX(p.upper, cy) : EdgeX(p.lower, cy);
-        float xl = p.longOnLeft ? xLong : xShort;
-        float xr = p.longOnLeft ? xShort : xLong;
-        int xs = std::max(clip.left, static_cast<int>(std::ceil(xl - 0.5f)));
-        int xe = std::min(clip.right, static_cast<int>(std::ceil(xr - 0.5f)));
-        if (xs >= xe) continue;
-        p.span(span, y, xs, xe);
-        drawnLeft = std::min(drawnLeft, xs);
-        drawnRight = std::max(drawnRight, xe);
-        drawnTop = std::min(drawnTop, y);
-        drawnBottom = std::max(drawnBottom, y + 1);
+    const SpanContext span{
+        dc.target, &p.setup, &dc.sampler, dc.state->zTest && depth, dc.state->zWrite && depth,
+        clip};
+    DrawnArea area{clip.right, clip.left, last, first};
+    if (p.rows) {
+        p.rows(span, p.edges, first, last, area);
+    } else {
+        for (int y = first; y < last; ++y) {
+            int xs, xe;
+            if (!detail::RowColumns(p.edges, clip, y, xs, xe)) continue;
+            p.span(span, y, xs, xe);
+            area.Add(y, xs, xe);
+        }
     }
-    if (drawnLeft < drawnRight) {
-        e.minX = std::min(e.minX, static_cast<float>(drawnLeft));
-        e.maxX = std::max(e.maxX, static_cast<float>(drawnRight));
-        e.minY = std::min(e.minY, static_cast<float>(drawnTop));
-        e.maxY = std::max(e.maxY, static_cast<float>(drawnBottom));
+    if (area.left < area.right) {
+        e.minX = std::min(e.minX, static_cast<float>(area.left));
+        e.maxX = std::max(e.maxX, static_cast<float>(area.right));
+        e.minY = std::min(e.minY, static_cast<float>(area.top));
+        e.maxY = std::max(e.maxY, static_cast<float>(area.bottom));
     }
 }
 

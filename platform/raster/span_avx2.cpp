@@ -12,7 +12,7 @@ constexpr int kLanes = 16;
 
 namespace raster::detail {
 
-SpanFn VectorSpanAvx2(const SpanKey& key) {
+RowsFn VectorSpanAvx2(const SpanKey& key) {
 #if defined(__x86_64__) || defined(__i386__)
     return PickVectorSpan(key);
 #else

@@ -10,7 +10,7 @@ constexpr int kLanes = 8;
 
 namespace raster::detail {
 
-SpanFn VectorSpanSse41(const SpanKey& key) {
+RowsFn VectorSpanSse41(const SpanKey& key) {
 #if defined(__x86_64__) || defined(__i386__)
     return PickVectorSpan(key);
 #else

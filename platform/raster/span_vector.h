@@ -471,33 +471,13 @@ SPAN_INLINE void DrawGroup(uint16_t* color, uint16_t* depth, int n, const SpanCo
     if constexpr (kZWrite) Store<kWhole>(depth, (zValue & keep) | (stored & ~keep), n);
 }
 
-template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted>
-SPAN_TARGET void VectorSpan(const SpanContext& c, int y, int xStart, int xEnd) {
+// What the span loops of one triangle know before its first row: flat colour only (Gouraud
+// shading is the general loop's), so the colour is the same at every pixel.
+template <Tex kTex, bool kKeyed>
+SPAN_INLINE SpanConstants TriangleConstants(const SpanContext& c) {
     const TriangleSetup& s = *c.setup;
-    const Target& t = *c.target;
-    constexpr bool kZUsed = kZTest || kZWrite;
-    uint16_t* color = Row(t.color, t.colorPitch, y);
-    uint16_t* depth = kZUsed ? Row(t.depth, t.depthPitch, y) : nullptr;
-    const float px = static_cast<float>(xStart) + 0.5f - s.x0;
-    const float py = static_cast<float>(y) + 0.5f - s.y0;
-    const int length = xEnd - xStart;
-    U32 z{};
-    uint32_t dz = 0;
-    if constexpr (kZUsed) {
-        const float z0 = PlaneAt(s.z, px, py);
-        const uint32_t zEndFixed = DepthFixed(z0 + s.z.dx * static_cast<float>(length - 1));
-        const uint32_t zStart = DepthFixed(z0);
-        if (length > 1) {
-            // The integer quotient, truncated: the double one is exact enough for that (the
-            // difference is below 2^33), and it is quicker than a 64-bit division.
-            const double difference = static_cast<double>(static_cast<int64_t>(zEndFixed) - zStart);
-            const int64_t quotient = static_cast<int64_t>(difference / (length - 1));
-            dz = static_cast<uint32_t>(static_cast<int32_t>(quotient));
-        }
-        z = Lane<uint32_t>() * dz + zStart;
-    }
-    const int cr = Clamp255(PlaneAt(s.r, px, py)), cg = Clamp255(PlaneAt(s.g, px, py));
-    const int cb = Clamp255(PlaneAt(s.b, px, py)), ca = Clamp255(PlaneAt(s.a, px, py));
+    const int cr = Clamp255(s.r.at0), cg = Clamp255(s.g.at0);
+    const int cb = Clamp255(s.b.at0), ca = Clamp255(s.a.at0);
     SpanConstants k{};
     if constexpr (kTex == Tex::kNone) {
         const uint16_t flat = Pack(cr, cg, cb);
@@ -523,6 +503,30 @@ SPAN_TARGET void VectorSpan(const SpanContext& c, int y, int xStart, int xEnd) {
             k.blackOn = S16{} - static_cast<int16_t>(sampler.texture->blackTransparent);
         }
     }
+    return k;
+}
+
+template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted>
+SPAN_INLINE void DrawVectorSpan(const SpanContext& c, const SpanConstants& k, int y, int xStart,
+                                int xEnd) {
+    const TriangleSetup& s = *c.setup;
+    const Target& t = *c.target;
+    constexpr bool kZUsed = kZTest || kZWrite;
+    uint16_t* color = Row(t.color, t.colorPitch, y);
+    uint16_t* depth = kZUsed ? Row(t.depth, t.depthPitch, y) : nullptr;
+    const float px = static_cast<float>(xStart) + 0.5f - s.x0;
+    const float py = static_cast<float>(y) + 0.5f - s.y0;
+    const int length = xEnd - xStart;
+    U32 z{};
+    uint32_t dz = 0;
+    if constexpr (kZUsed) {
+        const float z0 = PlaneAt(s.z, px, py);
+        const uint32_t zEndFixed = DepthFixed(z0 + s.z.dx * static_cast<float>(length - 1));
+        const uint32_t zStart = DepthFixed(z0);
+        if (length > 1) dz = static_cast<uint32_t>(DepthStep(zStart, zEndFixed, length - 1));
+        z = Lane<uint32_t>() * dz + zStart;
+    }
+    const TextureSampler& sampler = *c.sampler;
     constexpr bool kTextured = kTex != Tex::kNone;
     PerspectiveBlocks perspective(s, sampler, kTextured ? PlaneAt(s.uw, px, py) : 0.0f,
                                   kTextured ? PlaneAt(s.vw, px, py) : 0.0f,
@@ -567,23 +571,35 @@ SPAN_TARGET void VectorSpan(const SpanContext& c, int y, int xStart, int xEnd) {
     }
 }
 
-template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite>
-SpanFn PickTint(const SpanKey& key) {
-    if (kTex != Tex::kNone && key.tinted) {
-        return VectorSpan<kBlend, kTex, kKeyed, kZTest, kZWrite, kTex != Tex::kNone>;
+template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted>
+SPAN_TARGET void VectorRows(const SpanContext& c, const TriangleRows& rows, int first, int last,
+                            DrawnArea& area) {
+    const SpanConstants k = TriangleConstants<kTex, kKeyed>(c);
+    for (int y = first; y < last; ++y) {
+        int xs, xe;
+        if (!RowColumns(rows, c.clip, y, xs, xe)) continue;
+        DrawVectorSpan<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted>(c, k, y, xs, xe);
+        area.Add(y, xs, xe);
     }
-    return VectorSpan<kBlend, kTex, kKeyed, kZTest, kZWrite, false>;
+}
+
+template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite>
+RowsFn PickTint(const SpanKey& key) {
+    if (kTex != Tex::kNone && key.tinted) {
+        return VectorRows<kBlend, kTex, kKeyed, kZTest, kZWrite, kTex != Tex::kNone>;
+    }
+    return VectorRows<kBlend, kTex, kKeyed, kZTest, kZWrite, false>;
 }
 
 template <Blend kBlend, Tex kTex, bool kKeyed>
-SpanFn PickDepth(const SpanKey& key) {
+RowsFn PickDepth(const SpanKey& key) {
     if (!key.zTest) return key.zWrite ? nullptr : PickTint<kBlend, kTex, kKeyed, false, false>(key);
     return key.zWrite ? PickTint<kBlend, kTex, kKeyed, true, true>(key)
                       : PickTint<kBlend, kTex, kKeyed, true, false>(key);
 }
 
 template <Blend kBlend>
-SpanFn PickTexture(const SpanKey& key) {
+RowsFn PickTexture(const SpanKey& key) {
     if (!key.textured) return PickDepth<kBlend, Tex::kNone, false>(key);
     if (key.bilinear) {
         return key.keyed ? PickDepth<kBlend, Tex::kBilinear, true>(key)
@@ -593,7 +609,7 @@ SpanFn PickTexture(const SpanKey& key) {
                      : PickDepth<kBlend, Tex::kNearest, false>(key);
 }
 
-SpanFn PickVectorSpan(const SpanKey& key) {
+RowsFn PickVectorSpan(const SpanKey& key) {
     switch (key.blend) {
         case Blend::kAlpha:
             return PickTexture<Blend::kAlpha>(key);
