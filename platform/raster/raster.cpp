@@ -31,7 +31,7 @@ constexpr float kGuardBand = 8.0f;
 constexpr float kMinW = 1e-5f;
 constexpr int kMaxPolygon = 16;
 constexpr int kMaxThreads = 8;
-constexpr int kBandRows = 8;  // rows of one band; bands go round the threads in turn
+constexpr int kBandRows = 8;  // rows of one block; the threads take blocks as they come
 constexpr long kDefaultBandThreshold = 16384;
 
 struct ScreenVertex {
@@ -252,28 +252,61 @@ void Merge(Extents& into, const Extents& e) {
     into.maxY = std::max(into.maxY, e.maxY);
 }
 
-// The triangles of one call, prepared, then drawn band by band.
+// The triangles of one call, prepared, then drawn whole or block by block of rows.
 struct Batch {
     const DrawContext* dc = nullptr;
     std::vector<Prepared> triangles;
     long pixels = 0;  // bounding-box area
-    Extents bandExtents[kMaxThreads];
+    Extents threadExtents[kMaxThreads];
+    // The triangles that reach each block of rows, in their order: those of block b are
+    // binned[binStart[b]] .. binned[binStart[b + 1] - 1].
+    int blockRows = kBandRows;
+    std::vector<uint32_t> binStart, binned;
 };
 
-// The rows of every triangle that fall in the bands of thread `band` of `bands`.
-void DrawBand(void* context, int band, int bands) {
-    Batch& batch = *static_cast<Batch*>(context);
-    Extents& e = batch.bandExtents[band];
+void DrawAll(Batch& batch) {
+    for (const Prepared& p : batch.triangles)
+        DrawRows(*batch.dc, p, p.yStart, p.yEnd, batch.threadExtents[0]);
+}
+
+// Blocks of rows from the clip rectangle's top; returns their count.
+int BinTriangles(Batch& batch) {
+    const int top = batch.dc->clip.top;
+    const int height = batch.dc->clip.bottom - top;
+    batch.blockRows = kBandRows;
+    while ((height + batch.blockRows - 1) / batch.blockRows > BandPool::kMaxBlocks)
+        batch.blockRows *= 2;
+    const int rows = batch.blockRows;
+    const int blocks = (height + rows - 1) / rows;
+    batch.binStart.assign(static_cast<size_t>(blocks) + 1, 0);
     for (const Prepared& p : batch.triangles) {
-        if (bands == 1) {
-            DrawRows(*batch.dc, p, p.yStart, p.yEnd, e);
-            continue;
-        }
-        for (int block = p.yStart / kBandRows; block * kBandRows < p.yEnd; ++block) {
-            if (block % bands != band) continue;
-            DrawRows(*batch.dc, p, std::max(p.yStart, block * kBandRows),
-                     std::min(p.yEnd, (block + 1) * kBandRows), e);
-        }
+        for (int b = (p.yStart - top) / rows; b <= (p.yEnd - 1 - top) / rows; ++b)
+            ++batch.binStart[static_cast<size_t>(b) + 1];
+    }
+    for (int b = 0; b < blocks; ++b)
+        batch.binStart[b + 1] += batch.binStart[b];
+    batch.binned.resize(batch.binStart[blocks]);
+    std::vector<uint32_t>& cursor = batch.binStart;  // moved on while filling, then moved back
+    for (uint32_t i = 0; i < batch.triangles.size(); ++i) {
+        const Prepared& p = batch.triangles[i];
+        for (int b = (p.yStart - top) / rows; b <= (p.yEnd - 1 - top) / rows; ++b)
+            batch.binned[cursor[b]++] = i;
+    }
+    for (int b = blocks; b > 0; --b)
+        cursor[b] = cursor[b - 1];
+    cursor[0] = 0;
+    return blocks;
+}
+
+// The rows in block `block` of every triangle that reaches it, in their order.
+void DrawBlock(void* context, int block, int thread) {
+    Batch& batch = *static_cast<Batch*>(context);
+    const int top = batch.dc->clip.top + block * batch.blockRows;
+    const int bottom = top + batch.blockRows;
+    Extents& e = batch.threadExtents[thread];
+    for (uint32_t i = batch.binStart[block]; i < batch.binStart[block + 1]; ++i) {
+        const Prepared& p = batch.triangles[batch.binned[i]];
+        DrawRows(*batch.dc, p, std::max(p.yStart, top), std::min(p.yEnd, bottom), e);
     }
 }
 
@@ -418,7 +451,7 @@ Batch& StartBatch(const DrawContext& dc) {
     batch.dc = &dc;
     batch.triangles.clear();
     batch.pixels = 0;
-    for (Extents& e : batch.bandExtents)
+    for (Extents& e : batch.threadExtents)
         e = Extents{};
     return batch;
 }
@@ -428,17 +461,17 @@ void Finish(Batch& batch) {
     Threads& threads = Bands();
     std::lock_guard<std::mutex> lock(threads.mutex);
     if (batch.pixels < threads.threshold || threads.count == 1) {
-        DrawBand(&batch, 0, 1);
+        DrawAll(batch);
     } else {
         if (!threads.pool || threads.pool->Threads() != threads.count) {
             threads.pool.reset();
             threads.pool = std::make_unique<BandPool>(threads.count);
         }
-        threads.pool->Run(DrawBand, &batch);
+        threads.pool->Run(DrawBlock, &batch, BinTriangles(batch));
     }
     if (Extents* e = batch.dc->extents) {
-        for (const Extents& band : batch.bandExtents)
-            Merge(*e, band);
+        for (const Extents& part : batch.threadExtents)
+            Merge(*e, part);
     }
 }
 
