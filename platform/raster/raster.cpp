@@ -198,12 +198,21 @@ bool PrepareTriangle(const DrawContext& dc, const ScreenVertex& v0, const Screen
         return MakePlane(v0.*field, v1.*field, v2.*field, dx1, dy1, dx2, dy2, invArea);
     };
     setup.z = plane(&ScreenVertex::z);
-    setup.r = plane(&ScreenVertex::r);
-    setup.g = plane(&ScreenVertex::g);
-    setup.b = plane(&ScreenVertex::b);
-    setup.a = plane(&ScreenVertex::a);
     setup.gouraud = !(v0.r == v1.r && v1.r == v2.r && v0.g == v1.g && v1.g == v2.g &&
                       v0.b == v1.b && v1.b == v2.b && v0.a == v1.a && v1.a == v2.a);
+    if (setup.gouraud) {
+        setup.r = plane(&ScreenVertex::r);
+        setup.g = plane(&ScreenVertex::g);
+        setup.b = plane(&ScreenVertex::b);
+        setup.a = plane(&ScreenVertex::a);
+    } else {
+        // The gradients of equal values are zero (of either sign), so every pixel gets the
+        // vertices' colour.
+        setup.r = {v0.r, 0.0f, 0.0f};
+        setup.g = {v0.g, 0.0f, 0.0f};
+        setup.b = {v0.b, 0.0f, 0.0f};
+        setup.a = {v0.a, 0.0f, 0.0f};
+    }
     if (dc.textured) {
         setup.iw = plane(&ScreenVertex::iw);
         setup.uw = plane(&ScreenVertex::uw);
