@@ -5,6 +5,7 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define SPAN_HARDWARE_GATHER
+#define SPAN_PACK_AVX2
 #define SPAN_TARGET __attribute__((target("avx2")))
 constexpr int kLanes = 16;
 #include "raster/span_vector.h"

@@ -3,6 +3,8 @@
 #include "raster/span.h"
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <smmintrin.h>
+#define SPAN_PACK_SSE41
 #define SPAN_TARGET __attribute__((target("sse4.1")))
 constexpr int kLanes = 8;
 #include "raster/span_vector.h"

@@ -117,11 +117,30 @@ SPAN_INLINE U16 Concatenate(U16Half lo, U16Half hi, std::index_sequence<I...>) {
     return __builtin_shufflevector(lo, hi, I...);
 }
 
+// Every lane, each known to lie in 0..65535, as 16 bits: with the instruction set's unsigned
+// saturating pack where it has one.
+template <typename E>
+SPAN_INLINE U16 NarrowSmall(const Wide<E>& v) {
+#if defined(SPAN_PACK_AVX2)
+    // The pack interleaves the halves per 128 bits; the permutation puts them back in order.
+    return (U16)_mm256_permute4x64_epi64(_mm256_packus_epi32((__m256i)v.lo, (__m256i)v.hi), 0xD8);
+#elif defined(SPAN_PACK_SSE41)
+    return (U16)_mm_packus_epi32((__m128i)v.lo, (__m128i)v.hi);
+#else
+    return Concatenate(__builtin_convertvector(v.lo, U16Half),
+                       __builtin_convertvector(v.hi, U16Half), std::make_index_sequence<kLanes>{});
+#endif
+}
+
 // The low 16 bits of every lane.
 template <typename E>
 SPAN_INLINE U16 Narrow(const Wide<E>& v) {
+#if defined(SPAN_PACK_AVX2) || defined(SPAN_PACK_SSE41)
+    return NarrowSmall(v & static_cast<E>(0xFFFF));
+#else
     return Concatenate(__builtin_convertvector(v.lo, U16Half),
                        __builtin_convertvector(v.hi, U16Half), std::make_index_sequence<kLanes>{});
+#endif
 }
 
 template <size_t... I>
@@ -397,7 +416,7 @@ SPAN_INLINE Channels Source(const SpanConstants& k, const U32& u, const U32& v, 
         }
         if constexpr (kTex == Tex::kBilinear) {
             const I32 us = Signed(u - 32768u), vs = Signed(v - 32768u);
-            const U16 fx = Narrow((us >> 11) & 31), fy = Narrow((vs >> 11) & 31);
+            const U16 fx = NarrowSmall((us >> 11) & 31), fy = NarrowSmall((vs >> 11) & 31);
             const I32 x0 = (us >> 16) & k.wrapU, x1 = ((us >> 16) + 1) & k.wrapU;
             const I32 r0 = TimesPitch((vs >> 16) & k.wrapV, k.pitch);
             const I32 r1 = TimesPitch(((vs >> 16) + 1) & k.wrapV, k.pitch);
@@ -407,9 +426,9 @@ SPAN_INLINE Channels Source(const SpanConstants& k, const U32& u, const U32& v, 
                 // neighbours in memory.
                 const U32 p0 = GatherPairs(k.texels, r0 + x0), p1 = GatherPairs(k.texels, r1 + x0);
                 t00 = Narrow(p0);
-                t01 = Narrow(p0 >> 16);
+                t01 = NarrowSmall(p0 >> 16);
                 t10 = Narrow(p1);
-                t11 = Narrow(p1 >> 16);
+                t11 = NarrowSmall(p1 >> 16);
             } else {
                 t00 = Gather(k.texels, r0 + x0);
                 t01 = Gather(k.texels, r0 + x1);
@@ -455,7 +474,7 @@ SPAN_INLINE void DrawGroup(uint16_t* color, uint16_t* depth, int n, const SpanCo
     S16 mask = LaneIndexes16(std::make_index_sequence<kLanes>{}) < U16{} + static_cast<uint16_t>(n);
     U16 zValue{}, stored{};
     if constexpr (kZTest || kZWrite) {
-        zValue = Narrow(z >> 16);
+        zValue = NarrowSmall(z >> 16);
         stored = Load<kWhole>(depth, n);
         if constexpr (kZTest) mask &= zValue <= stored;
     }
