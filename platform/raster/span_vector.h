@@ -211,12 +211,18 @@ SPAN_INLINE U32 GatherPairs(const uint16_t* texels, const I32& index) {
 // Whether any lane of `v` equals `value`.
 SPAN_INLINE bool AnyEqual(const I32& v, int32_t value) {
     const I32::Half equal = (v.lo == value) | (v.hi == value);
+#if defined(SPAN_PACK_AVX2)
+    return !_mm256_testz_si256((__m256i)equal, (__m256i)equal);
+#elif defined(SPAN_PACK_SSE41)
+    return !_mm_testz_si128((__m128i)equal, (__m128i)equal);
+#else
     uint64_t words[sizeof(equal) / 8];
     std::memcpy(words, &equal, sizeof(equal));
     uint64_t any = 0;
     for (uint64_t w : words)
         any |= w;
     return any != 0;
+#endif
 }
 
 // Row numbers times the pitch. Without a 32-bit multiply (SSE2) it is a 16-bit multiply-add of
