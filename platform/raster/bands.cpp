@@ -13,6 +13,16 @@ inline void Pause() {
 #endif
 }
 
+inline uint32_t GenerationOf(uint64_t work) {
+    return static_cast<uint32_t>(work >> 32);
+}
+inline int NextOf(uint64_t work) {
+    return static_cast<int>((work >> 16) & 0xFFFF);
+}
+inline int CountOf(uint64_t work) {
+    return static_cast<int>(work & 0xFFFF);
+}
+
 }  // namespace
 
 BandPool::BandPool(int threads) {
@@ -21,60 +31,67 @@ BandPool::BandPool(int threads) {
 }
 
 BandPool::~BandPool() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_.store(true);
-    }
-    start_.notify_all();
+    stop_.store(true, std::memory_order_release);
+    // A generation of no blocks wakes every worker to see the stop.
+    work_.store(static_cast<uint64_t>(generation_ + 1) << 32, std::memory_order_release);
+    work_.notify_all();
     for (std::thread& worker : workers_)
         worker.join();
 }
 
-void BandPool::Run(Job job, void* context) {
-    if (workers_.empty()) {
-        job(context, 0, 1);
+void BandPool::DrawBlocks(uint32_t generation, int thread) {
+    uint64_t work = work_.load(std::memory_order_acquire);
+    while (GenerationOf(work) == generation && NextOf(work) < CountOf(work)) {
+        if (!work_.compare_exchange_weak(work, work + (uint64_t{1} << 16),
+                                         std::memory_order_acq_rel, std::memory_order_acquire)) {
+            continue;
+        }
+        // The block is ours: Run cannot return, nor start another job, before it is drawn.
+        job_(context_, NextOf(work), thread);
+        done_.fetch_add(1, std::memory_order_acq_rel);
+        work = work_.load(std::memory_order_acquire);
+    }
+}
+
+void BandPool::Run(Job job, void* context, int blocks) {
+    if (workers_.empty() || blocks <= 1) {
+        for (int b = 0; b < blocks; ++b)
+            job(context, b, 0);
         return;
     }
     job_ = job;
     context_ = context;
-    pending_.store(static_cast<int>(workers_.size()), std::memory_order_relaxed);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        generation_.fetch_add(1, std::memory_order_release);
-    }
-    start_.notify_all();
-    job(context, 0, Threads());
-    for (int i = 0; i < kSpins; ++i) {
-        if (pending_.load(std::memory_order_acquire) == 0) return;
-        Pause();
-    }
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return pending_.load(std::memory_order_acquire) == 0; });
-}
-
-bool BandPool::AwaitJob(uint64_t seen) {
-    for (int i = 0; i < kSpins; ++i) {
-        if (stop_.load(std::memory_order_acquire)) return false;
-        if (generation_.load(std::memory_order_acquire) != seen) return true;
-        Pause();
-    }
-    std::unique_lock<std::mutex> lock(mutex_);
-    start_.wait(lock, [&] {
-        return stop_.load(std::memory_order_acquire) ||
-               generation_.load(std::memory_order_acquire) != seen;
-    });
-    return !stop_.load(std::memory_order_acquire);
-}
-
-void BandPool::Work(int band) {
-    uint64_t seen = 0;
-    while (AwaitJob(seen)) {
-        seen = generation_.load(std::memory_order_acquire);
-        job_(context_, band, Threads());
-        if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_.notify_one();
+    done_.store(0, std::memory_order_relaxed);
+    ++generation_;
+    work_.store(static_cast<uint64_t>(generation_) << 32 | static_cast<uint64_t>(blocks),
+                std::memory_order_release);
+    work_.notify_all();
+    DrawBlocks(generation_, 0);
+    // Every block is claimed; wait for those still being drawn.
+    for (int spins = 0; done_.load(std::memory_order_acquire) < blocks; ++spins) {
+        if (spins < kSpins) {
+            Pause();
+        } else {
+            std::this_thread::yield();
         }
+    }
+}
+
+void BandPool::Work(int thread) {
+    uint32_t seen = 0;
+    for (;;) {
+        uint64_t work = work_.load(std::memory_order_acquire);
+        for (int i = 0; i < kSpins && GenerationOf(work) == seen; ++i) {
+            Pause();
+            work = work_.load(std::memory_order_acquire);
+        }
+        while (GenerationOf(work) == seen) {
+            work_.wait(work, std::memory_order_acquire);
+            work = work_.load(std::memory_order_acquire);
+        }
+        if (stop_.load(std::memory_order_acquire)) return;
+        seen = GenerationOf(work);
+        DrawBlocks(seen, thread);
     }
 }
 

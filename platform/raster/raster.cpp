@@ -15,10 +15,14 @@ namespace raster {
 namespace {
 
 using detail::BandPool;
+using detail::DrawnArea;
+using detail::Edge;
 using detail::Plane;
+using detail::RowsFn;
 using detail::SpanContext;
 using detail::SpanFn;
 using detail::TextureSampler;
+using detail::TriangleRows;
 using detail::TriangleSetup;
 
 // Clip-space vertices kept within this many viewport half-sizes of the centre, so screen
@@ -27,7 +31,7 @@ constexpr float kGuardBand = 8.0f;
 constexpr float kMinW = 1e-5f;
 constexpr int kMaxPolygon = 16;
 constexpr int kMaxThreads = 8;
-constexpr int kBandRows = 8;  // rows of one band; bands go round the threads in turn
+constexpr int kBandRows = 8;  // rows of one block; the threads take blocks as they come
 constexpr long kDefaultBandThreshold = 16384;
 
 struct ScreenVertex {
@@ -37,7 +41,7 @@ struct ScreenVertex {
 // The span loops of a draw call: vector loops for flat colour (white and tinted) where they cover
 // the state, the general loop for the rest.
 struct SpanChoice {
-    SpanFn vector[2] = {};   // white, tinted; null where the vector loops do not cover the state
+    RowsFn vector[2] = {};   // white, tinted; null where the vector loops do not cover the state
     SpanFn general[2] = {};  // flat, Gouraud
 };
 
@@ -52,18 +56,13 @@ struct DrawContext {
     SpanChoice spans;
 };
 
-// An edge walked from its upper end: x at height y is x + (y - top) * slope.
-struct Edge {
-    float x, y, slope;
-};
-
-// A triangle ready for its rows: gradients, edges and span loop.
+// A triangle ready for its rows: gradients, edges and span loop (a vector loop over its rows, or
+// else the general loop span by span).
 struct Prepared {
     TriangleSetup setup;
+    RowsFn rows;
     SpanFn span;
-    Edge longEdge, upper, lower;  // top to bottom, top to mid, mid to bottom
-    float midY;
-    bool longOnLeft;
+    TriangleRows edges;
     int yStart, yEnd;
 };
 
@@ -99,7 +98,7 @@ Threads& Bands() {
     return threads;
 }
 
-SpanFn VectorSpan(Simd simd, const detail::SpanKey& key) {
+RowsFn VectorSpan(Simd simd, const detail::SpanKey& key) {
     switch (simd) {
         case Simd::kAvx2:
             return detail::VectorSpanAvx2(key);
@@ -135,14 +134,16 @@ SpanChoice ChooseSpans(const DrawContext& dc) {
     return choice;
 }
 
-SpanFn ChooseSpan(const DrawContext& dc, const TriangleSetup& setup) {
+void ChooseSpan(const DrawContext& dc, Prepared& p) {
+    const TriangleSetup& setup = p.setup;
+    p.rows = nullptr;
+    p.span = dc.spans.general[setup.gouraud ? 1 : 0];
     if (!setup.gouraud) {
         const bool white = detail::Clamp255(setup.r.at0) == 255 &&
                            detail::Clamp255(setup.g.at0) == 255 &&
                            detail::Clamp255(setup.b.at0) == 255;
-        if (SpanFn fn = dc.spans.vector[white ? 0 : 1]) return fn;
+        p.rows = dc.spans.vector[white ? 0 : 1];
     }
-    return dc.spans.general[setup.gouraud ? 1 : 0];
 }
 
 Plane MakePlane(float a0, float a1, float a2, float dx1, float dy1, float dx2, float dy2,
@@ -160,10 +161,6 @@ inline Edge MakeEdge(const ScreenVertex* a, const ScreenVertex* b) {
     // A horizontal edge is never walked: no row centre lies strictly inside its height.
     const float height = b->y - a->y;
     return {a->x, a->y, height != 0.0f ? (b->x - a->x) / height : 0.0f};
-}
-
-inline float EdgeX(const Edge& e, float y) {
-    return e.x + (y - e.y) * e.slope;
 }
 
 inline bool Above(const ScreenVertex* a, const ScreenVertex* b) {
@@ -201,23 +198,32 @@ bool PrepareTriangle(const DrawContext& dc, const ScreenVertex& v0, const Screen
         return MakePlane(v0.*field, v1.*field, v2.*field, dx1, dy1, dx2, dy2, invArea);
     };
     setup.z = plane(&ScreenVertex::z);
-    setup.r = plane(&ScreenVertex::r);
-    setup.g = plane(&ScreenVertex::g);
-    setup.b = plane(&ScreenVertex::b);
-    setup.a = plane(&ScreenVertex::a);
     setup.gouraud = !(v0.r == v1.r && v1.r == v2.r && v0.g == v1.g && v1.g == v2.g &&
                       v0.b == v1.b && v1.b == v2.b && v0.a == v1.a && v1.a == v2.a);
+    if (setup.gouraud) {
+        setup.r = plane(&ScreenVertex::r);
+        setup.g = plane(&ScreenVertex::g);
+        setup.b = plane(&ScreenVertex::b);
+        setup.a = plane(&ScreenVertex::a);
+    } else {
+        // The gradients of equal values are zero (of either sign), so every pixel gets the
+        // vertices' colour.
+        setup.r = {v0.r, 0.0f, 0.0f};
+        setup.g = {v0.g, 0.0f, 0.0f};
+        setup.b = {v0.b, 0.0f, 0.0f};
+        setup.a = {v0.a, 0.0f, 0.0f};
+    }
     if (dc.textured) {
         setup.iw = plane(&ScreenVertex::iw);
         setup.uw = plane(&ScreenVertex::uw);
         setup.vw = plane(&ScreenVertex::vw);
     }
-    p.span = ChooseSpan(dc, setup);
-    p.longEdge = MakeEdge(top, bottom);
-    p.upper = MakeEdge(top, mid);
-    p.lower = MakeEdge(mid, bottom);
-    p.midY = mid->y;
-    p.longOnLeft =
+    ChooseSpan(dc, p);
+    p.edges.longEdge = MakeEdge(top, bottom);
+    p.edges.upper = MakeEdge(top, mid);
+    p.edges.lower = MakeEdge(mid, bottom);
+    p.edges.midY = mid->y;
+    p.edges.longOnLeft =
         (mid->x - top->x) * (bottom->y - top->y) - (bottom->x - top->x) * (mid->y - top->y) > 0;
     return true;
 }
@@ -226,29 +232,25 @@ bool PrepareTriangle(const DrawContext& dc, const ScreenVertex& v0, const Screen
 void DrawRows(const DrawContext& dc, const Prepared& p, int first, int last, Extents& e) {
     const ClipRect& clip = dc.clip;
     const bool depth = dc.target->depth != nullptr;
-    const SpanContext span{dc.target, &p.setup, &dc.sampler, dc.state->zTest && depth,
-                           dc.state->zWrite && depth};
-    int drawnLeft = clip.right, drawnRight = clip.left, drawnTop = last, drawnBottom = first;
-    for (int y = first; y < last; ++y) {
-        float cy = static_cast<float>(y) + 0.5f;
-        float xLong = EdgeX(p.longEdge, cy);
-        float xShort = cy < p.midY ? EdgeX(p.upper, cy) : EdgeX(p.lower, cy);
-        float xl = p.longOnLeft ? xLong : xShort;
-        float xr = p.longOnLeft ? xShort : xLong;
-        int xs = std::max(clip.left, static_cast<int>(std::ceil(xl - 0.5f)));
-        int xe = std::min(clip.right, static_cast<int>(std::ceil(xr - 0.5f)));
-        if (xs >= xe) continue;
-        p.span(span, y, xs, xe);
-        drawnLeft = std::min(drawnLeft, xs);
-        drawnRight = std::max(drawnRight, xe);
-        drawnTop = std::min(drawnTop, y);
-        drawnBottom = std::max(drawnBottom, y + 1);
+    const SpanContext span{
+        dc.target, &p.setup, &dc.sampler, dc.state->zTest && depth, dc.state->zWrite && depth,
+        clip};
+    DrawnArea area{clip.right, clip.left, last, first};
+    if (p.rows) {
+        p.rows(span, p.edges, first, last, area);
+    } else {
+        for (int y = first; y < last; ++y) {
+            int xs, xe;
+            if (!detail::RowColumns(p.edges, clip, y, xs, xe)) continue;
+            p.span(span, y, xs, xe);
+            area.Add(y, xs, xe);
+        }
     }
-    if (drawnLeft < drawnRight) {
-        e.minX = std::min(e.minX, static_cast<float>(drawnLeft));
-        e.maxX = std::max(e.maxX, static_cast<float>(drawnRight));
-        e.minY = std::min(e.minY, static_cast<float>(drawnTop));
-        e.maxY = std::max(e.maxY, static_cast<float>(drawnBottom));
+    if (area.left < area.right) {
+        e.minX = std::min(e.minX, static_cast<float>(area.left));
+        e.maxX = std::max(e.maxX, static_cast<float>(area.right));
+        e.minY = std::min(e.minY, static_cast<float>(area.top));
+        e.maxY = std::max(e.maxY, static_cast<float>(area.bottom));
     }
 }
 
@@ -259,28 +261,61 @@ void Merge(Extents& into, const Extents& e) {
     into.maxY = std::max(into.maxY, e.maxY);
 }
 
-// The triangles of one call, prepared, then drawn band by band.
+// The triangles of one call, prepared, then drawn whole or block by block of rows.
 struct Batch {
     const DrawContext* dc = nullptr;
     std::vector<Prepared> triangles;
     long pixels = 0;  // bounding-box area
-    Extents bandExtents[kMaxThreads];
+    Extents threadExtents[kMaxThreads];
+    // The triangles that reach each block of rows, in their order: those of block b are
+    // binned[binStart[b]] .. binned[binStart[b + 1] - 1].
+    int blockRows = kBandRows;
+    std::vector<uint32_t> binStart, binned;
 };
 
-// The rows of every triangle that fall in the bands of thread `band` of `bands`.
-void DrawBand(void* context, int band, int bands) {
-    Batch& batch = *static_cast<Batch*>(context);
-    Extents& e = batch.bandExtents[band];
+void DrawAll(Batch& batch) {
+    for (const Prepared& p : batch.triangles)
+        DrawRows(*batch.dc, p, p.yStart, p.yEnd, batch.threadExtents[0]);
+}
+
+// Blocks of rows from the clip rectangle's top; returns their count.
+int BinTriangles(Batch& batch) {
+    const int top = batch.dc->clip.top;
+    const int height = batch.dc->clip.bottom - top;
+    batch.blockRows = kBandRows;
+    while ((height + batch.blockRows - 1) / batch.blockRows > BandPool::kMaxBlocks)
+        batch.blockRows *= 2;
+    const int rows = batch.blockRows;
+    const int blocks = (height + rows - 1) / rows;
+    batch.binStart.assign(static_cast<size_t>(blocks) + 1, 0);
     for (const Prepared& p : batch.triangles) {
-        if (bands == 1) {
-            DrawRows(*batch.dc, p, p.yStart, p.yEnd, e);
-            continue;
-        }
-        for (int block = p.yStart / kBandRows; block * kBandRows < p.yEnd; ++block) {
-            if (block % bands != band) continue;
-            DrawRows(*batch.dc, p, std::max(p.yStart, block * kBandRows),
-                     std::min(p.yEnd, (block + 1) * kBandRows), e);
-        }
+        for (int b = (p.yStart - top) / rows; b <= (p.yEnd - 1 - top) / rows; ++b)
+            ++batch.binStart[static_cast<size_t>(b) + 1];
+    }
+    for (int b = 0; b < blocks; ++b)
+        batch.binStart[b + 1] += batch.binStart[b];
+    batch.binned.resize(batch.binStart[blocks]);
+    std::vector<uint32_t>& cursor = batch.binStart;  // moved on while filling, then moved back
+    for (uint32_t i = 0; i < batch.triangles.size(); ++i) {
+        const Prepared& p = batch.triangles[i];
+        for (int b = (p.yStart - top) / rows; b <= (p.yEnd - 1 - top) / rows; ++b)
+            batch.binned[cursor[b]++] = i;
+    }
+    for (int b = blocks; b > 0; --b)
+        cursor[b] = cursor[b - 1];
+    cursor[0] = 0;
+    return blocks;
+}
+
+// The rows in block `block` of every triangle that reaches it, in their order.
+void DrawBlock(void* context, int block, int thread) {
+    Batch& batch = *static_cast<Batch*>(context);
+    const int top = batch.dc->clip.top + block * batch.blockRows;
+    const int bottom = top + batch.blockRows;
+    Extents& e = batch.threadExtents[thread];
+    for (uint32_t i = batch.binStart[block]; i < batch.binStart[block + 1]; ++i) {
+        const Prepared& p = batch.triangles[batch.binned[i]];
+        DrawRows(*batch.dc, p, std::max(p.yStart, top), std::min(p.yEnd, bottom), e);
     }
 }
 
@@ -425,7 +460,7 @@ Batch& StartBatch(const DrawContext& dc) {
     batch.dc = &dc;
     batch.triangles.clear();
     batch.pixels = 0;
-    for (Extents& e : batch.bandExtents)
+    for (Extents& e : batch.threadExtents)
         e = Extents{};
     return batch;
 }
@@ -435,17 +470,17 @@ void Finish(Batch& batch) {
     Threads& threads = Bands();
     std::lock_guard<std::mutex> lock(threads.mutex);
     if (batch.pixels < threads.threshold || threads.count == 1) {
-        DrawBand(&batch, 0, 1);
+        DrawAll(batch);
     } else {
         if (!threads.pool || threads.pool->Threads() != threads.count) {
             threads.pool.reset();
             threads.pool = std::make_unique<BandPool>(threads.count);
         }
-        threads.pool->Run(DrawBand, &batch);
+        threads.pool->Run(DrawBlock, &batch, BinTriangles(batch));
     }
     if (Extents* e = batch.dc->extents) {
-        for (const Extents& band : batch.bandExtents)
-            Merge(*e, band);
+        for (const Extents& part : batch.threadExtents)
+            Merge(*e, part);
     }
 }
 

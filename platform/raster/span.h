@@ -114,14 +114,90 @@ struct SpanContext {
     const TriangleSetup* setup;
     const TextureSampler* sampler;
     bool zTest, zWrite;  // both false without a z-buffer
+    ClipRect clip;
 };
 
 using SpanFn = void (*)(const SpanContext&, int y, int xStart, int xEnd);
+
+// An edge walked from its upper end: x at height y is x + (y - top) * slope.
+struct Edge {
+    float x, y, slope;
+};
+
+inline float EdgeX(const Edge& e, float y) {
+    return e.x + (y - e.y) * e.slope;
+}
+
+// Where the rows of a triangle start and end.
+struct TriangleRows {
+    Edge longEdge, upper, lower;  // top to bottom, top to mid, mid to bottom
+    float midY;
+    bool longOnLeft;
+};
+
+// The columns xs..xe - 1 that row y of the triangle covers within the clip rectangle; false when
+// there are none.
+inline bool RowColumns(const TriangleRows& t, const ClipRect& clip, int y, int& xs, int& xe) {
+    const float cy = static_cast<float>(y) + 0.5f;
+    const float xLong = EdgeX(t.longEdge, cy);
+    const float xShort = cy < t.midY ? EdgeX(t.upper, cy) : EdgeX(t.lower, cy);
+    const float xl = t.longOnLeft ? xLong : xShort;
+    const float xr = t.longOnLeft ? xShort : xLong;
+    const int left = static_cast<int>(std::ceil(xl - 0.5f));
+    const int right = static_cast<int>(std::ceil(xr - 0.5f));
+    xs = clip.left > left ? clip.left : left;
+    xe = clip.right < right ? clip.right : right;
+    return xs < xe;
+}
+
+// The rows and columns drawn, as far as they reach.
+struct DrawnArea {
+    int left, right, top, bottom;
+    void Add(int y, int xs, int xe) {
+        left = xs < left ? xs : left;
+        right = xe > right ? xe : right;
+        top = y < top ? y : top;
+        bottom = y + 1 > bottom ? y + 1 : bottom;
+    }
+};
+
+// Rows first..last - 1 of one triangle.
+using RowsFn = void (*)(const SpanContext&, const TriangleRows&, int first, int last,
+                        DrawnArea& area);
 
 // Depth in 16.16 fixed point of the 0..65535 z range.
 inline uint32_t DepthFixed(float z) {
     z = z < 0.0f ? 0.0f : (z > 1.0f ? 1.0f : z);
     return static_cast<uint32_t>(static_cast<double>(z) * 65535.0 * 65536.0);
+}
+
+// Reciprocals of the span lengths the depth step divides by most, in 0.64 fixed point rounded
+// up: for any a below 2^32 and d below 2^32, the high half of a * m is a / d truncated.
+constexpr int kDepthDivisors = 1024;
+struct DepthReciprocals {
+    uint64_t m[kDepthDivisors];
+    constexpr DepthReciprocals() : m() {
+        for (int d = 2; d < kDepthDivisors; ++d)
+            m[d] = ~uint64_t{0} / static_cast<uint64_t>(d) + 1;
+    }
+};
+inline constexpr DepthReciprocals kDepthReciprocals{};
+
+// (zEnd - zStart) / divisor, truncated toward zero, to 32 bits: the depth step of a span.
+inline int32_t DepthStep(uint32_t zStart, uint32_t zEnd, int divisor) {
+    const bool down = zEnd < zStart;
+    const uint64_t a = down ? zStart - zEnd : zEnd - zStart;
+    uint64_t q;
+    if (divisor == 1) {
+        q = a;
+    } else if (divisor < kDepthDivisors) {
+        q = static_cast<uint64_t>(
+            (static_cast<unsigned __int128>(a) * kDepthReciprocals.m[divisor]) >> 64);
+    } else {
+        q = a / static_cast<uint64_t>(divisor);
+    }
+    const int64_t quotient = down ? -static_cast<int64_t>(q) : static_cast<int64_t>(q);
+    return static_cast<int32_t>(quotient);
 }
 
 inline uint16_t* Row(uint16_t* base, int pitch, int y) {
@@ -214,14 +290,14 @@ private:
 // The general span loop: any state, one pixel at a time.
 SpanFn GeneralSpan(Blend blend, bool textured, bool bilinear, bool gouraud);
 
-// Vector span loops of one instruction set for the states the game draws; null for a state they
-// do not cover (the general loop draws it).
+// Vector span loops of one instruction set for the states the game draws, each drawing the rows
+// of a triangle; null for a state they do not cover (the general loop draws it).
 struct SpanKey {
     Blend blend;
     bool textured, bilinear, keyed, zTest, zWrite, tinted;
 };
-SpanFn VectorSpanSse2(const SpanKey& key);
-SpanFn VectorSpanSse41(const SpanKey& key);
-SpanFn VectorSpanAvx2(const SpanKey& key);
+RowsFn VectorSpanSse2(const SpanKey& key);
+RowsFn VectorSpanSse41(const SpanKey& key);
+RowsFn VectorSpanAvx2(const SpanKey& key);
 
 }  // namespace raster::detail

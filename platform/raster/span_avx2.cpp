@@ -5,6 +5,7 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define SPAN_HARDWARE_GATHER
+#define SPAN_PACK_AVX2
 #define SPAN_TARGET __attribute__((target("avx2")))
 constexpr int kLanes = 16;
 #include "raster/span_vector.h"
@@ -12,7 +13,7 @@ constexpr int kLanes = 16;
 
 namespace raster::detail {
 
-SpanFn VectorSpanAvx2(const SpanKey& key) {
+RowsFn VectorSpanAvx2(const SpanKey& key) {
 #if defined(__x86_64__) || defined(__i386__)
     return PickVectorSpan(key);
 #else

@@ -12,7 +12,7 @@ constexpr int kLanes = 8;
 
 namespace raster::detail {
 
-SpanFn VectorSpanSse2(const SpanKey& key) {
+RowsFn VectorSpanSse2(const SpanKey& key) {
     return PickVectorSpan(key);
 }
 

@@ -3,6 +3,8 @@
 #include "raster/span.h"
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <smmintrin.h>
+#define SPAN_PACK_SSE41
 #define SPAN_TARGET __attribute__((target("sse4.1")))
 constexpr int kLanes = 8;
 #include "raster/span_vector.h"
@@ -10,7 +12,7 @@ constexpr int kLanes = 8;
 
 namespace raster::detail {
 
-SpanFn VectorSpanSse41(const SpanKey& key) {
+RowsFn VectorSpanSse41(const SpanKey& key) {
 #if defined(__x86_64__) || defined(__i386__)
     return PickVectorSpan(key);
 #else

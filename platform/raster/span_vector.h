@@ -117,11 +117,30 @@ SPAN_INLINE U16 Concatenate(U16Half lo, U16Half hi, std::index_sequence<I...>) {
     return __builtin_shufflevector(lo, hi, I...);
 }
 
+// Every lane, each known to lie in 0..65535, as 16 bits: with the instruction set's unsigned
+// saturating pack where it has one.
+template <typename E>
+SPAN_INLINE U16 NarrowSmall(const Wide<E>& v) {
+#if defined(SPAN_PACK_AVX2)
+    // The pack interleaves the halves per 128 bits; the permutation puts them back in order.
+    return (U16)_mm256_permute4x64_epi64(_mm256_packus_epi32((__m256i)v.lo, (__m256i)v.hi), 0xD8);
+#elif defined(SPAN_PACK_SSE41)
+    return (U16)_mm_packus_epi32((__m128i)v.lo, (__m128i)v.hi);
+#else
+    return Concatenate(__builtin_convertvector(v.lo, U16Half),
+                       __builtin_convertvector(v.hi, U16Half), std::make_index_sequence<kLanes>{});
+#endif
+}
+
 // The low 16 bits of every lane.
 template <typename E>
 SPAN_INLINE U16 Narrow(const Wide<E>& v) {
+#if defined(SPAN_PACK_AVX2) || defined(SPAN_PACK_SSE41)
+    return NarrowSmall(v & static_cast<E>(0xFFFF));
+#else
     return Concatenate(__builtin_convertvector(v.lo, U16Half),
                        __builtin_convertvector(v.hi, U16Half), std::make_index_sequence<kLanes>{});
+#endif
 }
 
 template <size_t... I>
@@ -192,12 +211,18 @@ SPAN_INLINE U32 GatherPairs(const uint16_t* texels, const I32& index) {
 // Whether any lane of `v` equals `value`.
 SPAN_INLINE bool AnyEqual(const I32& v, int32_t value) {
     const I32::Half equal = (v.lo == value) | (v.hi == value);
+#if defined(SPAN_PACK_AVX2)
+    return !_mm256_testz_si256((__m256i)equal, (__m256i)equal);
+#elif defined(SPAN_PACK_SSE41)
+    return !_mm_testz_si128((__m128i)equal, (__m128i)equal);
+#else
     uint64_t words[sizeof(equal) / 8];
     std::memcpy(words, &equal, sizeof(equal));
     uint64_t any = 0;
     for (uint64_t w : words)
         any |= w;
     return any != 0;
+#endif
 }
 
 // Row numbers times the pitch. Without a 32-bit multiply (SSE2) it is a 16-bit multiply-add of
@@ -240,6 +265,110 @@ SPAN_INLINE U16 MulChannel(U16 a, U16 b) {
     U16 x = a * b;
     return (x + (x >> kBits) + 1) >> kBits;
 }
+
+// The perspective step of PerspectiveStep, four chunks at a time: the same operations on the same
+// values, lane by lane. The texture coordinates at a chunk's start are those of the previous
+// chunk's end whenever that end was usable, so one division per chunk boundary serves both.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int32_t __attribute__((vector_size(16)));
+constexpr int kBlockChunks = 4;
+
+struct ChunkBlock {
+    int32_t u[kBlockChunks], v[kBlockChunks], du[kBlockChunks], dv[kBlockChunks];
+};
+
+SPAN_INLINE F4 Select(I4 mask, F4 a, F4 b) {
+    return (F4)((mask & (I4)a) | (~mask & (I4)b));
+}
+
+// 1 / w at a boundary, 1/w taken as at least 1e-12 as the scalar step does.
+SPAN_INLINE F4 Reciprocal(F4 iw) {
+    const F4 least = F4{} + 1e-12f;
+    return (F4{} + 1.0f) / Select(iw > least, iw, least);
+}
+
+SPAN_INLINE F4 FloorFast(F4 x) {
+    const F4 whole = __builtin_convertvector(__builtin_convertvector(x, I4), F4);
+    const F4 floored = Select(whole > x, whole - 1.0f, whole);
+    const I4 magnitude = (I4)x & 0x7FFFFFFF;
+    return Select((F4)magnitude < 8388608.0f, floored, x);
+}
+
+SPAN_INLINE I4 Finite(F4 x) {
+    const I4 magnitude = (I4)x & 0x7FFFFFFF;
+    return (F4)magnitude <= 3.40282347e38f;
+}
+
+class PerspectiveBlocks {
+public:
+    SPAN_INLINE PerspectiveBlocks(const TriangleSetup& s, const TextureSampler& sampler, float uw,
+                                  float vw, float iw)
+        : s_(s), sampler_(sampler), uw_(uw), vw_(vw), iw_(iw) {
+        reciprocal_ = Reciprocal(F4{} + iw)[0];
+    }
+
+    // The coordinates of the next chunks of a span with `remaining` pixels left; the number of
+    // chunks filled.
+    SPAN_INLINE int Next(int remaining, ChunkBlock& out) {
+        F4 startUw{}, startVw{}, endUw{}, endVw{}, endIw = F4{} + 1.0f, n = F4{} + 16.0f;
+        int chunks = 0;
+        for (; chunks < kBlockChunks && remaining > 0; ++chunks) {
+            const int length = remaining < kSpanStep ? remaining : kSpanStep;
+            remaining -= length;
+            const float count = static_cast<float>(length);
+            startUw[chunks] = uw_;
+            startVw[chunks] = vw_;
+            uw_ = uw_ + s_.uw.dx * count;
+            vw_ = vw_ + s_.vw.dx * count;
+            iw_ = iw_ + s_.iw.dx * count;
+            endUw[chunks] = uw_;
+            endVw[chunks] = vw_;
+            endIw[chunks] = iw_;
+            n[chunks] = count;
+        }
+        const F4 endReciprocal = Reciprocal(endIw);
+        const F4 startReciprocal = {reciprocal_, endReciprocal[0], endReciprocal[1],
+                                    endReciprocal[2]};
+        reciprocal_ = endReciprocal[chunks - 1];
+        // The chunk's end lies one pixel past the span and may fall just outside the triangle.
+        const F4 w1 = Select(endIw > 1e-12f, endReciprocal, startReciprocal);
+        F4 u0 = startUw * startReciprocal, v0 = startVw * startReciprocal;
+        F4 u1 = endUw * w1, v1 = endVw * w1;
+        const F4 shiftU = FloorFast(u0), shiftV = FloorFast(v0);
+        u0 -= shiftU;
+        u1 -= shiftU;
+        v0 -= shiftV;
+        v1 -= shiftV;
+        // Coordinates past float range sample one texel.
+        const I4 finite = Finite(u0) & Finite(v0) & Finite(u1) & Finite(v1);
+        u0 = Select(finite, u0, F4{});
+        v0 = Select(finite, v0, F4{});
+        u1 = Select(finite, u1, F4{});
+        v1 = Select(finite, v1, F4{});
+        const F4 limitU = F4{} + sampler_.limitU, limitV = F4{} + sampler_.limitV;
+        u1 = Select(u1 < -limitU, -limitU, Select(u1 > limitU, limitU, u1));
+        v1 = Select(v1 < -limitV, -limitV, Select(v1 > limitV, limitV, v1));
+        const F4 scaleU = F4{} + sampler_.scaleU, scaleV = F4{} + sampler_.scaleV;
+        const I4 u = __builtin_convertvector(u0 * scaleU, I4);
+        const I4 v = __builtin_convertvector(v0 * scaleV, I4);
+        // Dividing by 16 and multiplying by 1/16 round the same real number.
+        const bool whole = n[chunks - 1] == 16.0f;  // only a span's last chunk is shorter
+        const F4 spanU = (u1 - u0) * scaleU, spanV = (v1 - v0) * scaleV;
+        const I4 du = __builtin_convertvector(whole ? spanU * (1.0f / kSpanStep) : spanU / n, I4);
+        const I4 dv = __builtin_convertvector(whole ? spanV * (1.0f / kSpanStep) : spanV / n, I4);
+        std::memcpy(out.u, &u, sizeof(u));
+        std::memcpy(out.v, &v, sizeof(v));
+        std::memcpy(out.du, &du, sizeof(du));
+        std::memcpy(out.dv, &dv, sizeof(dv));
+        return chunks;
+    }
+
+private:
+    const TriangleSetup& s_;
+    const TextureSampler& sampler_;
+    float uw_, vw_, iw_;
+    float reciprocal_;  // 1 / w at the start of the next chunk
+};
 
 // What one span knows before its first pixel.
 struct SpanConstants {
@@ -293,7 +422,7 @@ SPAN_INLINE Channels Source(const SpanConstants& k, const U32& u, const U32& v, 
         }
         if constexpr (kTex == Tex::kBilinear) {
             const I32 us = Signed(u - 32768u), vs = Signed(v - 32768u);
-            const U16 fx = Narrow((us >> 11) & 31), fy = Narrow((vs >> 11) & 31);
+            const U16 fx = NarrowSmall((us >> 11) & 31), fy = NarrowSmall((vs >> 11) & 31);
             const I32 x0 = (us >> 16) & k.wrapU, x1 = ((us >> 16) + 1) & k.wrapU;
             const I32 r0 = TimesPitch((vs >> 16) & k.wrapV, k.pitch);
             const I32 r1 = TimesPitch(((vs >> 16) + 1) & k.wrapV, k.pitch);
@@ -303,9 +432,9 @@ SPAN_INLINE Channels Source(const SpanConstants& k, const U32& u, const U32& v, 
                 // neighbours in memory.
                 const U32 p0 = GatherPairs(k.texels, r0 + x0), p1 = GatherPairs(k.texels, r1 + x0);
                 t00 = Narrow(p0);
-                t01 = Narrow(p0 >> 16);
+                t01 = NarrowSmall(p0 >> 16);
                 t10 = Narrow(p1);
-                t11 = Narrow(p1 >> 16);
+                t11 = NarrowSmall(p1 >> 16);
             } else {
                 t00 = Gather(k.texels, r0 + x0);
                 t01 = Gather(k.texels, r0 + x1);
@@ -351,7 +480,7 @@ SPAN_INLINE void DrawGroup(uint16_t* color, uint16_t* depth, int n, const SpanCo
     S16 mask = LaneIndexes16(std::make_index_sequence<kLanes>{}) < U16{} + static_cast<uint16_t>(n);
     U16 zValue{}, stored{};
     if constexpr (kZTest || kZWrite) {
-        zValue = Narrow(z >> 16);
+        zValue = NarrowSmall(z >> 16);
         stored = Load<kWhole>(depth, n);
         if constexpr (kZTest) mask &= zValue <= stored;
     }
@@ -367,33 +496,13 @@ SPAN_INLINE void DrawGroup(uint16_t* color, uint16_t* depth, int n, const SpanCo
     if constexpr (kZWrite) Store<kWhole>(depth, (zValue & keep) | (stored & ~keep), n);
 }
 
-template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted>
-SPAN_TARGET void VectorSpan(const SpanContext& c, int y, int xStart, int xEnd) {
+// What the span loops of one triangle know before its first row: flat colour only (Gouraud
+// shading is the general loop's), so the colour is the same at every pixel.
+template <Tex kTex, bool kKeyed>
+SPAN_INLINE SpanConstants TriangleConstants(const SpanContext& c) {
     const TriangleSetup& s = *c.setup;
-    const Target& t = *c.target;
-    constexpr bool kZUsed = kZTest || kZWrite;
-    uint16_t* color = Row(t.color, t.colorPitch, y);
-    uint16_t* depth = kZUsed ? Row(t.depth, t.depthPitch, y) : nullptr;
-    const float px = static_cast<float>(xStart) + 0.5f - s.x0;
-    const float py = static_cast<float>(y) + 0.5f - s.y0;
-    const int length = xEnd - xStart;
-    U32 z{};
-    uint32_t dz = 0;
-    if constexpr (kZUsed) {
-        const float z0 = PlaneAt(s.z, px, py);
-        const uint32_t zEndFixed = DepthFixed(z0 + s.z.dx * static_cast<float>(length - 1));
-        const uint32_t zStart = DepthFixed(z0);
-        if (length > 1) {
-            // The integer quotient, truncated: the double one is exact enough for that (the
-            // difference is below 2^33), and it is quicker than a 64-bit division.
-            const double difference = static_cast<double>(static_cast<int64_t>(zEndFixed) - zStart);
-            const int64_t quotient = static_cast<int64_t>(difference / (length - 1));
-            dz = static_cast<uint32_t>(static_cast<int32_t>(quotient));
-        }
-        z = Lane<uint32_t>() * dz + zStart;
-    }
-    const int cr = Clamp255(PlaneAt(s.r, px, py)), cg = Clamp255(PlaneAt(s.g, px, py));
-    const int cb = Clamp255(PlaneAt(s.b, px, py)), ca = Clamp255(PlaneAt(s.a, px, py));
+    const int cr = Clamp255(s.r.at0), cg = Clamp255(s.g.at0);
+    const int cb = Clamp255(s.b.at0), ca = Clamp255(s.a.at0);
     SpanConstants k{};
     if constexpr (kTex == Tex::kNone) {
         const uint16_t flat = Pack(cr, cg, cb);
@@ -419,63 +528,103 @@ SPAN_TARGET void VectorSpan(const SpanContext& c, int y, int xStart, int xEnd) {
             k.blackOn = S16{} - static_cast<int16_t>(sampler.texture->blackTransparent);
         }
     }
+    return k;
+}
+
+template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted>
+SPAN_INLINE void DrawVectorSpan(const SpanContext& c, const SpanConstants& k, int y, int xStart,
+                                int xEnd) {
+    const TriangleSetup& s = *c.setup;
+    const Target& t = *c.target;
+    constexpr bool kZUsed = kZTest || kZWrite;
+    uint16_t* color = Row(t.color, t.colorPitch, y);
+    uint16_t* depth = kZUsed ? Row(t.depth, t.depthPitch, y) : nullptr;
+    const float px = static_cast<float>(xStart) + 0.5f - s.x0;
+    const float py = static_cast<float>(y) + 0.5f - s.y0;
+    const int length = xEnd - xStart;
+    U32 z{};
+    uint32_t dz = 0;
+    if constexpr (kZUsed) {
+        const float z0 = PlaneAt(s.z, px, py);
+        const uint32_t zEndFixed = DepthFixed(z0 + s.z.dx * static_cast<float>(length - 1));
+        const uint32_t zStart = DepthFixed(z0);
+        if (length > 1) dz = static_cast<uint32_t>(DepthStep(zStart, zEndFixed, length - 1));
+        z = Lane<uint32_t>() * dz + zStart;
+    }
+    const TextureSampler& sampler = *c.sampler;
     constexpr bool kTextured = kTex != Tex::kNone;
-    PerspectiveStep perspective(s, sampler, kTextured ? PlaneAt(s.uw, px, py) : 0.0f,
-                                kTextured ? PlaneAt(s.vw, px, py) : 0.0f,
-                                kTextured ? PlaneAt(s.iw, px, py) : 0.0f);
+    PerspectiveBlocks perspective(s, sampler, kTextured ? PlaneAt(s.uw, px, py) : 0.0f,
+                                  kTextured ? PlaneAt(s.vw, px, py) : 0.0f,
+                                  kTextured ? PlaneAt(s.iw, px, py) : 1.0f);
     const U32 lane = Lane<uint32_t>();
+    ChunkBlock block{};
     for (int x = xStart; x < xEnd;) {
-        const int chunk = xEnd - x < kSpanStep ? xEnd - x : kSpanStep;
-        U32 u{}, v{};
-        uint32_t du = 0, dv = 0;
-        if constexpr (kTextured) {
-            const TexStep step = perspective.Next(chunk);
-            du = static_cast<uint32_t>(step.du);
-            dv = static_cast<uint32_t>(step.dv);
-            u = lane * du + static_cast<uint32_t>(step.u);
-            v = lane * dv + static_cast<uint32_t>(step.v);
-        }
-        for (int g = 0; g < chunk; g += kLanes) {
-            uint16_t* colorAt = color + x + g;
-            uint16_t* depthAt = kZUsed ? depth + x + g : nullptr;
-            const int n = chunk - g < kLanes ? chunk - g : kLanes;
-            if (n == kLanes) {
-                DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true>(colorAt, depthAt,
-                                                                                kLanes, k, u, v, z);
-            } else if (x + g + kLanes <= t.width) {
-                DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true>(colorAt, depthAt, n,
-                                                                                k, u, v, z);
-            } else {
-                DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, false>(colorAt, depthAt,
-                                                                                 n, k, u, v, z);
+        int chunks = kBlockChunks;
+        if constexpr (kTextured) chunks = perspective.Next(xEnd - x, block);
+        for (int j = 0; j < chunks && x < xEnd; ++j) {
+            const int chunk = xEnd - x < kSpanStep ? xEnd - x : kSpanStep;
+            U32 u{}, v{};
+            uint32_t du = 0, dv = 0;
+            if constexpr (kTextured) {
+                du = static_cast<uint32_t>(block.du[j]);
+                dv = static_cast<uint32_t>(block.dv[j]);
+                u = lane * du + static_cast<uint32_t>(block.u[j]);
+                v = lane * dv + static_cast<uint32_t>(block.v[j]);
             }
-            if constexpr (kZUsed) z += dz * static_cast<uint32_t>(kLanes);
-            if constexpr (kTex != Tex::kNone) {
-                u += du * static_cast<uint32_t>(kLanes);
-                v += dv * static_cast<uint32_t>(kLanes);
+            for (int g = 0; g < chunk; g += kLanes) {
+                uint16_t* colorAt = color + x + g;
+                uint16_t* depthAt = kZUsed ? depth + x + g : nullptr;
+                const int n = chunk - g < kLanes ? chunk - g : kLanes;
+                if (n == kLanes) {
+                    DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true>(
+                        colorAt, depthAt, kLanes, k, u, v, z);
+                } else if (x + g + kLanes <= t.width) {
+                    DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true>(
+                        colorAt, depthAt, n, k, u, v, z);
+                } else {
+                    DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, false>(
+                        colorAt, depthAt, n, k, u, v, z);
+                }
+                if constexpr (kZUsed) z += dz * static_cast<uint32_t>(kLanes);
+                if constexpr (kTex != Tex::kNone) {
+                    u += du * static_cast<uint32_t>(kLanes);
+                    v += dv * static_cast<uint32_t>(kLanes);
+                }
             }
+            x += chunk;
         }
-        x += chunk;
+    }
+}
+
+template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted>
+SPAN_TARGET void VectorRows(const SpanContext& c, const TriangleRows& rows, int first, int last,
+                            DrawnArea& area) {
+    const SpanConstants k = TriangleConstants<kTex, kKeyed>(c);
+    for (int y = first; y < last; ++y) {
+        int xs, xe;
+        if (!RowColumns(rows, c.clip, y, xs, xe)) continue;
+        DrawVectorSpan<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted>(c, k, y, xs, xe);
+        area.Add(y, xs, xe);
     }
 }
 
 template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite>
-SpanFn PickTint(const SpanKey& key) {
+RowsFn PickTint(const SpanKey& key) {
     if (kTex != Tex::kNone && key.tinted) {
-        return VectorSpan<kBlend, kTex, kKeyed, kZTest, kZWrite, kTex != Tex::kNone>;
+        return VectorRows<kBlend, kTex, kKeyed, kZTest, kZWrite, kTex != Tex::kNone>;
     }
-    return VectorSpan<kBlend, kTex, kKeyed, kZTest, kZWrite, false>;
+    return VectorRows<kBlend, kTex, kKeyed, kZTest, kZWrite, false>;
 }
 
 template <Blend kBlend, Tex kTex, bool kKeyed>
-SpanFn PickDepth(const SpanKey& key) {
+RowsFn PickDepth(const SpanKey& key) {
     if (!key.zTest) return key.zWrite ? nullptr : PickTint<kBlend, kTex, kKeyed, false, false>(key);
     return key.zWrite ? PickTint<kBlend, kTex, kKeyed, true, true>(key)
                       : PickTint<kBlend, kTex, kKeyed, true, false>(key);
 }
 
 template <Blend kBlend>
-SpanFn PickTexture(const SpanKey& key) {
+RowsFn PickTexture(const SpanKey& key) {
     if (!key.textured) return PickDepth<kBlend, Tex::kNone, false>(key);
     if (key.bilinear) {
         return key.keyed ? PickDepth<kBlend, Tex::kBilinear, true>(key)
@@ -485,7 +634,7 @@ SpanFn PickTexture(const SpanKey& key) {
                      : PickDepth<kBlend, Tex::kNearest, false>(key);
 }
 
-SpanFn PickVectorSpan(const SpanKey& key) {
+RowsFn PickVectorSpan(const SpanKey& key) {
     switch (key.blend) {
         case Blend::kAlpha:
             return PickTexture<Blend::kAlpha>(key);

@@ -38,7 +38,7 @@ uint64_t Fnv1a(const std::vector<uint16_t>& words) {
 
 enum class TextureKind { kNone, kPow2, kOddSize, kColorKey, kBlackDecal };
 enum class Tint { kWhite, kFlat, kGouraud };
-enum class Geometry { kScatter, kClipped, kRoom };
+enum class Geometry { kScatter, kClipped, kRoom, kFloor };
 
 struct Case {
     const char* name;
@@ -157,6 +157,25 @@ std::vector<raster::Vertex> Room(Tint tint) {
     return out;
 }
 
+// A quad past every side of the canvas, steeply receding: spans as wide as the canvas, many
+// perspective steps each, the far rows squeezed to a few texels.
+std::vector<raster::Vertex> Floor(Tint tint) {
+    Random random(9);
+    auto corner = [&](float x, float y, float w, float u, float v) {
+        raster::Vertex out;
+        out.x = x * w;
+        out.y = y * w;
+        out.z = (0.05f + 0.2f * w) * w * 0.25f;
+        out.w = w;
+        out.u = u;
+        out.v = v;
+        Paint(out, tint, random);
+        return out;
+    };
+    return {corner(-1.3f, 1.2f, 3.7f, -0.3f, 0.1f), corner(1.25f, 1.15f, 3.9f, 5.7f, -0.2f),
+            corner(-1.2f, -1.3f, 0.45f, 0.2f, 6.3f), corner(1.3f, -1.25f, 0.5f, 6.1f, 5.9f)};
+}
+
 struct Picture {
     uint64_t colorHash, depthHash;
     raster::Extents extents;
@@ -175,7 +194,10 @@ Picture Draw(const Case& c) {
     Picture p{};
     const bool clipped = c.geometry == Geometry::kClipped;
     raster::Target target = canvas.Target(clipped);
-    if (c.geometry == Geometry::kRoom) {
+    if (c.geometry == Geometry::kFloor) {
+        std::vector<raster::Vertex> floor = Floor(c.tint);
+        raster::DrawStrip(target, viewport, state, floor.data(), floor.size(), &p.extents);
+    } else if (c.geometry == Geometry::kRoom) {
         std::vector<raster::Vertex> room = Room(c.tint);
         raster::DrawTriangles(target, viewport, state, room.data(), room.size(), &p.extents);
     } else {
@@ -270,6 +292,14 @@ const Case kCases[] = {
      Geometry::kRoom, 0x4806609e05088f86, 0x67f9c7c276aa9a58},
     {"room_bilinear_add", kBi, Blend::kAdd, true, false, TextureKind::kOddSize, Tint::kFlat,
      Geometry::kRoom, 0x5129713c039c4abb, 0xf7c81b9078d86f6c},
+    {"floor_bilinear", kBi, Blend::kOpaque, true, true, kTex, Tint::kWhite, Geometry::kFloor,
+     0x17a49c750e482bae, 0x5233dc3cfc61454d},
+    {"floor_nearest_add", kNear, Blend::kAdd, true, false, kTex, Tint::kWhite, Geometry::kFloor,
+     0x4216a06b426ee077, 0xf7c81b9078d86f6c},
+    {"floor_bilinear_alpha_tinted", kBi, Blend::kAlpha, true, true, TextureKind::kColorKey,
+     Tint::kFlat, Geometry::kFloor, 0x0847f2a46d9e3f7e, 0x7549bbc1ee06a256},
+    {"floor_nearest_odd_size", kNear, Blend::kMultiply, true, true, TextureKind::kOddSize,
+     Tint::kFlat, Geometry::kFloor, 0x62d532465ce5052b, 0x5233dc3cfc61454d},
 };
 
 std::string Hex(uint64_t v) {
