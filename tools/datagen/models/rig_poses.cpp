@@ -240,6 +240,12 @@ Pose Spin(const Body& b, Phase phase) {
     Pose p = Slash(b, true, kStrike);
     p.joints[kJointRightArm] = {90, 0, -70};
     p.joints[kJointLeftArm] = {90, 0, 70};
+    // Both blades carry on the line of the outstretched arms, so that their tips sweep the circle
+    // round the body at chest height.
+    p.joints[kJointRightHand].pitch = 0;
+    p.joints[kJointLeftHand].pitch = 0;
+    p.joints[kJointWeapon0].pitch = -90;
+    p.joints[kJointWeapon1].pitch = -90;
     p.joints[kJointBody].yaw = phase == kWindup ? 0.0f : phase == kStrike ? 120.0f : 240.0f;
     return p;
 }
