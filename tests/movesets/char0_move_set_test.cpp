@@ -271,8 +271,6 @@ TEST_F(Char0Game, WithoutAHitTheStanceHoldsItsPoseAndEnds) {
 
 // Slot 21 with sword 2 runs its strikes four times: one hit per window pass, inside the windows.
 TEST_F(Char0Game, TheRushHitsOnlyInsideItsWindowsOncePerPass) {
-    GTEST_SKIP() << "open: the generated model holds the blade above the head in the first half "
-                    "of each of the rush's short windows";
     g_liveRecord.magicIndex = 0;
     EquipInHand(1, 2);
     Reset();

@@ -303,7 +303,9 @@ Pose Punch(const Body& b, bool right, Phase phase) {
 
 Pose Cast(const Body& b, Phase phase) {
     Pose p = Guard(b);
-    float arm = phase == kWindup ? 150.0f : 90.0f;
+    // After the release the arms sink a little, so that a cast whose release falls at the start of
+    // its window still moves its hands through the window.
+    float arm = phase == kWindup ? 150.0f : phase == kStrike ? 90.0f : 70.0f;
     p.joints[kJointRightArm] = {arm, 0, phase == kWindup ? -25.0f : 10.0f};
     p.joints[kJointLeftArm] = {arm, 0, phase == kWindup ? 25.0f : -10.0f};
     p.joints[kJointRightHand].pitch = 0;
