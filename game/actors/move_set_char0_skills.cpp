@@ -60,6 +60,19 @@ bool Chain(Actor* player, int ownCommand) {
     return false;
 }
 
+// A skill of several passes hands over to the pending command, its pass count back at 0.
+bool ChainOutOfPasses(Actor* player) {
+    g_skillStage = 0;
+    StartSpecialMoveChar0(player);
+    return true;
+}
+
+// The end of a skill of several passes, its pass count back at 0.
+void EndPasses(Actor* player) {
+    g_skillStage = 0;
+    EndSpecialMotion(player);
+}
+
 // The power factor of the katana's skills: 0.0-4.0, 1.1-4.9 or 8.0-9.9.
 float KatanaFactor() {
     float r = static_cast<float>(std::rand() % 100) * 0.1f;
@@ -459,18 +472,13 @@ bool RunChar0Motion17LeftWeaponSkill2(Actor* player) {
         }
         if (!secondPass) t += 0.1f;
     }
-    if (t >= 166 && player->command > 0 && player->command != 3) {
-        g_skillStage = 0;
-        StartSpecialMoveChar0(player);
-        return true;
-    }
+    if (t >= 166 && player->command > 0 && player->command != 3) return ChainOutOfPasses(player);
     if (t >= 169) {
         if (!secondPass) {
             g_skillStage = 1;
             t = 160;
         } else {
-            g_skillStage = 0;
-            EndSpecialMotion(player);
+            EndPasses(player);
         }
     }
     return true;
@@ -519,16 +527,10 @@ bool RunChar0Motion21RightWeaponRush(Actor* player) {
         const bool mayChain =
             (sword == 2 && g_skillStage >= 2) || ((sword == 3 || sword == 12) && g_skillStage >= 1);
         const int command = player->command;
-        if (mayChain && ((command >= 1 && command <= 3) || command > 6)) {
-            g_skillStage = 0;
-            StartSpecialMoveChar0(player);
-            return true;
-        }
+        if (mayChain && ((command >= 1 && command <= 3) || command > 6))
+            return ChainOutOfPasses(player);
     }
-    if (t >= 100) {
-        g_skillStage = 0;
-        EndSpecialMotion(player);
-    }
+    if (t >= 100) EndPasses(player);
     return true;
 }
 
@@ -571,15 +573,9 @@ bool RunChar0Motion22LeftWeaponSkill3(Actor* player) {
     }
     if (!flash && !beat) player->effectLatch = 0;
     if (g_skillStage == 1) {
-        if (t >= 135 && player->command > 0 && player->command != 3) {
-            g_skillStage = 0;
-            StartSpecialMoveChar0(player);
-            return true;
-        }
-        if (t >= 137) {
-            g_skillStage = 0;
-            EndSpecialMotion(player);
-        }
+        if (t >= 135 && player->command > 0 && player->command != 3)
+            return ChainOutOfPasses(player);
+        if (t >= 137) EndPasses(player);
     }
     return true;
 }
@@ -1061,8 +1057,7 @@ bool RunChar0Motion36RushCombo(Actor* player) {
                 if (!last) {
                     RushNext(t, 160);
                 } else {
-                    g_skillStage = 0;
-                    EndSpecialMotion(player);
+                    EndPasses(player);
                 }
             }
             break;
