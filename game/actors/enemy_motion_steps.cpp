@@ -1,8 +1,6 @@
 #include "actors/enemy_motion_steps.h"
 
-#include "actors/action_states.h"
-#include "actors/hit_resolution.h"
-#include "actors/move_set_char0.h"
+#include "actors/motion_steps.h"
 #include "d3drm/d3drm.h"
 #include "field/effect_pool.h"
 
@@ -15,11 +13,11 @@ constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
 }  // namespace
 
 void ShowPose(Actor* enemy) {
-    if (enemy->animSet) enemy->animSet->SetTime(enemy->animTime);
+    ShowMotionPose(enemy);
 }
 
 void Lunge(Actor* enemy, float distance) {
-    if (enemy->frame) enemy->frame->SetPosition(enemy->frame, 0, 0, -distance);
+    LungeForward(enemy, distance);
 }
 
 void TurnToPlayer(Actor* enemy) {
@@ -35,10 +33,9 @@ float Power(const Actor& enemy, float factor) {
 }
 
 void HitOnce(Actor* enemy, const BodyHit& hit) {
-    if (enemy->hitLatch == 0 &&
-        ApplyAttackHit(enemy->hitFrames[hit.frame], enemy->slot, hit.reach,
-                       Power(*enemy, hit.factor), hit.knockSpeed, kElemNone, hit.reaction) == 0)
-        enemy->hitLatch = 1;
+    HitOnceGuarded(*enemy, enemy->hitLatch,
+                   {enemy->hitFrames[hit.frame], hit.reach, Power(*enemy, hit.factor),
+                    hit.knockSpeed, kElemNone, hit.reaction});
 }
 
 void HitIn(Actor* enemy, std::initializer_list<BodyHit> hits) {
@@ -53,11 +50,7 @@ void HitIn(Actor* enemy, std::initializer_list<BodyHit> hits) {
 int OnceIn(Actor* enemy, std::initializer_list<Window> windows) {
     int index = 0;
     for (const Window& window : windows) {
-        if (In(enemy->animTime, window)) {
-            if (enemy->effectLatch != 0) return -1;
-            enemy->effectLatch = 1;
-            return index;
-        }
+        if (In(enemy->animTime, window)) return FirstStepOfEffect(enemy) ? index : -1;
         ++index;
     }
     enemy->effectLatch = 0;

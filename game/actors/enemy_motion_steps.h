@@ -6,6 +6,7 @@
 
 #include "actors/actor.h"
 #include "actors/hit_resolution.h"
+#include "actors/motion_steps.h"
 
 namespace enemymotion {
 
@@ -16,7 +17,7 @@ struct Window {
 };
 
 inline bool In(float t, Window w) {
-    return t >= w.low && !(t > w.high);
+    return InWindow(t, w.low, w.high);
 }
 
 struct Colour {

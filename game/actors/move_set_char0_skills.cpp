@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "actors/action_states.h"
+#include "actors/char0_blades.h"
 #include "actors/motion_steps.h"
 #include "actors/move_set_char0.h"
 #include "actors/special_moves.h"
@@ -11,45 +12,12 @@
 int g_char0PassCount = 0;
 int g_char0StanceTimer = 0;
 
+using namespace char0;
+
 namespace {
 
-constexpr int kRightBlade = 0;  // hitFrames[0] hangs at the tip of the right-hand sword
-constexpr int kLeftBlade = 1;
 constexpr int kWaveBlaze = 6;
 constexpr int kWaveSword = 8;
-
-int RightSword() {
-    return g_liveRecord.rightSword;
-}
-
-int LeftSword() {
-    return g_liveRecord.leftSword;
-}
-
-const SwordRecord& Right() {
-    return SwordAt(RightSword());
-}
-
-const SwordRecord& Left() {
-    return SwordAt(LeftSword());
-}
-
-MotionBlow RightBlow(const Actor* player, float reach, float power, float push, int reaction) {
-    return {player->hitFrames[kRightBlade], reach, power, push, Right().element, reaction};
-}
-
-MotionBlow LeftBlow(const Actor* player, float reach, float power, float push, int reaction,
-                    int element) {
-    return {player->hitFrames[kLeftBlade], reach, power, push, element, reaction};
-}
-
-MotionBlow LeftBlow(const Actor* player, float reach, float power, float push, int reaction) {
-    return LeftBlow(player, reach, power, push, reaction, Left().element);
-}
-
-void HitOnce(Actor* player, const MotionBlow& blow) {
-    HitOnceGuarded(*player, player->hitLatch, blow);
-}
 
 // An effect on one blade's tip instead of the body.
 void SpawnOnBlade(const Actor* player, int blade, int kind, int shape, int count, float speed,
@@ -77,21 +45,10 @@ void SpawnBombAhead(const Actor* player, float z, float r, float g, float b, flo
     SpawnOnBody(*player, 3, 1, 1, 0.01f, 8, 8, 0, 0.5f, z, r, g, b, 10);
 }
 
-void SpawnFireRing(const Actor* player, int count, int texture) {
-    SpawnOnBody(*player, 4, 3, count, 0.025f, 6, 4, 0, 1.5f, 0, 1, 1, 1, texture);
-}
-
 void SpawnThreeLightnings(const Actor* player) {
     constexpr float kSpots[3][2] = {{0, -3.5f}, {1, -2.5f}, {-1, -2.5f}};
     for (const auto& spot : kSpots)
         SpawnLightningAt(*player, 20, 10, spot[0], spot[1], 8);
-}
-
-// A cast flash window sharing the motion's effect latch.
-bool CastFlashWindow(Actor* player, float low, float high, int count = 15) {
-    if (!InWindow(player->animTime, low, high)) return false;
-    if (FirstStepOfEffect(player)) SpawnCastFlash(*player, count);
-    return true;
 }
 
 // A pending command other than the one that started the skill takes over.
@@ -103,14 +60,17 @@ bool Chain(Actor* player, int ownCommand) {
     return false;
 }
 
-bool ChainFrom(Actor* player, float from, int ownCommand) {
-    return player->animTime >= from && Chain(player, ownCommand);
+// A skill of several passes hands over to the pending command, its pass count back at 0.
+bool ChainOutOfPasses(Actor* player) {
+    g_skillStage = 0;
+    StartSpecialMoveChar0(player);
+    return true;
 }
 
-bool EndSkill(Actor* player) {
-    ReturnToIdle(player);
-    ClearPressQueueAndCommand(player);
-    return true;
+// The end of a skill of several passes, its pass count back at 0.
+void EndPasses(Actor* player) {
+    g_skillStage = 0;
+    EndSpecialMotion(player);
 }
 
 // The power factor of the katana's skills: 0.0-4.0, 1.1-4.9 or 8.0-9.9.
@@ -197,7 +157,7 @@ void EmitRightVolley(Actor* player) {
                 SpawnOnBody(*player, 16, 3, 20, 0.05f, 4, 1, kSpots[i][0], kSpots[i][1], -2, 1, 1,
                             1, 21, last ? 20.0f : 0.0f, last ? 3 : 0);
             }
-            SpawnFireRing(player, 40, 22);
+            SpawnFireRing(*player, 40, 22);
             counter = 21;
             return;
         }
@@ -237,7 +197,7 @@ void EmitMagicSkill(Actor* player) {
         switch (magic) {
             case 1:
                 SpawnOnBody(*player, 11, 3, 20, 0.04f, 10, 0.2f, 0, 1.5f, -1, 1, 1, 1, 19, 20, 1);
-                SpawnFireRing(player, 40, 19);
+                SpawnFireRing(*player, 40, 19);
                 counter = 20;
                 break;
             case 2:
@@ -252,7 +212,7 @@ void EmitMagicSkill(Actor* player) {
             case 4:
                 SpawnOnBody(*player, 16, 2, 20, 0.06f, 4, 1, 0, 4, -2.5f, 0.7f, 1, 0.9f, 18, 100,
                             4);
-                SpawnFireRing(player, 40, 22);
+                SpawnFireRing(*player, 40, 22);
                 counter = 20;
                 break;
             case 5:
@@ -268,7 +228,7 @@ void EmitMagicSkill(Actor* player) {
         switch (magic) {
             case 1:
                 SpawnOnBody(*player, 11, 3, 20, 0.04f, 12, 0.2f, 0, 1.5f, -1, 1, 1, 1, 19, 30, 1);
-                SpawnFireRing(player, 40, 19);
+                SpawnFireRing(*player, 40, 19);
                 counter = 20;
                 break;
             case 2:
@@ -295,17 +255,12 @@ void EmitMagicSkill(Actor* player) {
                     SpawnOnBody(*player, 16, 2, 20, 0.04f, 4, 1, kSpots[i][0], kSpots[i][1], -4,
                                 0.7f, 1, 0.9f, 18, last ? 200.0f : 0.0f, last ? 4 : 0);
                 }
-                SpawnFireRing(player, 40, 22);
+                SpawnFireRing(*player, 40, 22);
                 counter = 20;
                 break;
             }
             case 5:
-                if (counter % 4 == 0) {
-                    const float x = RandomSpotCoordinate();
-                    const float z = RandomSpotCoordinate();
-                    SpawnOnBody(*player, 18, 2, 20, 0.06f, 6, 2, x, 5, z, 1, 0.9f, 0.7f, 18, 150,
-                                1);
-                }
+                if (counter % 4 == 0) SpawnRandomFireDrop(*player);
                 break;
             default:
                 break;
@@ -323,7 +278,7 @@ void ChannelMagic(Actor* player) {
     switch (g_liveRecord.magicIndex) {
         case 1:
             SpawnOnBody(*player, 11, 3, 20, 0.04f, 15, 0.2f, 0, 1.5f, -1, 1, 1, 1, 19, 40, 1);
-            SpawnFireRing(player, 40, 19);
+            SpawnFireRing(*player, 40, 19);
             counter = 40;
             break;
         case 2:
@@ -343,24 +298,13 @@ void ChannelMagic(Actor* player) {
             counter = 40;
             break;
         }
-        case 4: {
-            constexpr float kSpots[5][3] = {
-                {3, 1, -5}, {-3, 1, -5}, {2.6f, 3.4f, -5}, {-2.6f, 3.4f, -5}, {0, 4, -5}};
-            for (int i = 0; i < 5; ++i) {
-                const bool last = i == 4;
-                SpawnOnBody(*player, 16, 2, 20, 0.03f, 4, 1, kSpots[i][0], kSpots[i][1],
-                            kSpots[i][2], 0.7f, 1, 0.9f, 18, last ? 300.0f : 0.0f, last ? 4 : 0);
-            }
-            SpawnFireRing(player, 40, 22);
+        case 4:
+            SpawnFiveHolyLights(*player);
+            SpawnFireRing(*player, 40, 22);
             counter = 40;
             break;
-        }
         case 5:
-            if (counter % 4 == 0) {
-                const float x = RandomSpotCoordinate();
-                const float z = RandomSpotCoordinate();
-                SpawnOnBody(*player, 18, 2, 20, 0.06f, 6, 2, x, 5, z, 1, 0.9f, 0.7f, 18, 150, 1);
-            }
+            if (counter % 4 == 0) SpawnRandomFireDrop(*player);
             break;
         default:
             break;
@@ -415,8 +359,8 @@ bool RunChar0Motion14RightWeaponSkill(Actor* player) {
         player->effectLatch = 0;
     }
     AdvanceVolley(player);
-    if (ChainFrom(player, 189.2f, 6)) return true;
-    if (player->animTime >= 190) EndSkill(player);
+    if (ChainFrom(player, 189.2f, 6, StartSpecialMoveChar0)) return true;
+    if (player->animTime >= 190) EndSpecialMotion(player);
     return true;
 }
 
@@ -444,7 +388,7 @@ bool RunChar0Motion15LeftWeaponSkill(Actor* player) {
         t += 0.1f;
         if (Chain(player, 3)) return true;
     }
-    if (t >= 187) EndSkill(player);
+    if (t >= 187) EndSpecialMotion(player);
     return true;
 }
 
@@ -490,8 +434,8 @@ bool RunChar0Motion16RightWeaponSkill2(Actor* player) {
             player->hitLatch = 0;
         }
     }
-    if (ChainFrom(player, 196, 6)) return true;
-    if (t >= 197) EndSkill(player);
+    if (ChainFrom(player, 196, 6, StartSpecialMoveChar0)) return true;
+    if (t >= 197) EndSpecialMotion(player);
     return true;
 }
 
@@ -528,18 +472,13 @@ bool RunChar0Motion17LeftWeaponSkill2(Actor* player) {
         }
         if (!secondPass) t += 0.1f;
     }
-    if (t >= 166 && player->command > 0 && player->command != 3) {
-        g_skillStage = 0;
-        StartSpecialMoveChar0(player);
-        return true;
-    }
+    if (t >= 166 && player->command > 0 && player->command != 3) return ChainOutOfPasses(player);
     if (t >= 169) {
         if (!secondPass) {
             g_skillStage = 1;
             t = 160;
         } else {
-            g_skillStage = 0;
-            EndSkill(player);
+            EndPasses(player);
         }
     }
     return true;
@@ -588,16 +527,10 @@ bool RunChar0Motion21RightWeaponRush(Actor* player) {
         const bool mayChain =
             (sword == 2 && g_skillStage >= 2) || ((sword == 3 || sword == 12) && g_skillStage >= 1);
         const int command = player->command;
-        if (mayChain && ((command >= 1 && command <= 3) || command > 6)) {
-            g_skillStage = 0;
-            StartSpecialMoveChar0(player);
-            return true;
-        }
+        if (mayChain && ((command >= 1 && command <= 3) || command > 6))
+            return ChainOutOfPasses(player);
     }
-    if (t >= 100) {
-        g_skillStage = 0;
-        EndSkill(player);
-    }
+    if (t >= 100) EndPasses(player);
     return true;
 }
 
@@ -640,15 +573,9 @@ bool RunChar0Motion22LeftWeaponSkill3(Actor* player) {
     }
     if (!flash && !beat) player->effectLatch = 0;
     if (g_skillStage == 1) {
-        if (t >= 135 && player->command > 0 && player->command != 3) {
-            g_skillStage = 0;
-            StartSpecialMoveChar0(player);
-            return true;
-        }
-        if (t >= 137) {
-            g_skillStage = 0;
-            EndSkill(player);
-        }
+        if (t >= 135 && player->command > 0 && player->command != 3)
+            return ChainOutOfPasses(player);
+        if (t >= 137) EndPasses(player);
     }
     return true;
 }
@@ -690,7 +617,7 @@ bool RunChar0Motion23LeftWeaponSkill4(Actor* player) {
         t += 0.04f;
         if (Chain(player, 3)) return true;
     }
-    if (t >= 235) EndSkill(player);
+    if (t >= 235) EndSpecialMotion(player);
     return true;
 }
 
@@ -732,7 +659,7 @@ bool RunChar0Motion24RightWeaponSkill3(Actor* player) {
         t += 0.04f;
         if (Chain(player, 6)) return true;
     }
-    if (t >= 240) EndSkill(player);
+    if (t >= 240) EndSpecialMotion(player);
     return true;
 }
 
@@ -753,7 +680,7 @@ bool RunChar0Motion25MagicSkill(Actor* player) {
         StartSpecialMoveChar0(player);
         return true;
     }
-    if (player->animTime >= 190) EndSkill(player);
+    if (player->animTime >= 190) EndSpecialMotion(player);
     return true;
 }
 
@@ -779,7 +706,7 @@ bool RunChar0Motion26ChannelledMagic(Actor* player) {
         t += 0.05f;
         if (Chain(player, 9)) return true;
     }
-    if (t >= 230) EndSkill(player);
+    if (t >= 230) EndSpecialMotion(player);
     return true;
 }
 
@@ -808,8 +735,8 @@ bool RunChar0Motion27LeftWeaponSkill5(Actor* player) {
         else
             player->hitLatch = 0;
     }
-    if (ChainFrom(player, 178.5f, 3)) return true;
-    if (t >= 179) EndSkill(player);
+    if (ChainFrom(player, 178.5f, 3, StartSpecialMoveChar0)) return true;
+    if (t >= 179) EndSpecialMotion(player);
     return true;
 }
 
@@ -853,8 +780,8 @@ bool RunChar0Motion28LeftWeaponSkill6(Actor* player) {
         t += 0.05f;
         LungeForward(player, 0.1f);
     }
-    if (ChainFrom(player, 166, 3)) return true;
-    if (t >= 169) EndSkill(player);
+    if (ChainFrom(player, 166, 3, StartSpecialMoveChar0)) return true;
+    if (t >= 169) EndSpecialMotion(player);
     return true;
 }
 
@@ -916,8 +843,8 @@ bool RunChar0Motion29LeftWeaponSkill7(Actor* player) {
     }
     if (!effectWindow) player->effectLatch = 0;
     if (!hitWindow) player->hitLatch = 0;
-    if (ChainFrom(player, 272, 3)) return true;
-    if (t >= 273) EndSkill(player);
+    if (ChainFrom(player, 272, 3, StartSpecialMoveChar0)) return true;
+    if (t >= 273) EndSpecialMotion(player);
     return true;
 }
 
@@ -967,7 +894,7 @@ bool RunChar0Motion30RightWeaponSkill4(Actor* player) {
         t += 0.04f;
         if (Chain(player, 6)) return true;
     }
-    if (t >= 240) EndSkill(player);
+    if (t >= 240) EndSpecialMotion(player);
     return true;
 }
 
@@ -993,7 +920,7 @@ bool RunChar0Motion31LeftWeaponSkill8(Actor* player) {
         t += 0.04f;
         if (Chain(player, 3)) return true;
     }
-    if (t >= 257) EndSkill(player);
+    if (t >= 257) EndSpecialMotion(player);
     return true;
 }
 
@@ -1014,8 +941,8 @@ bool RunChar0Motion32LeftWeaponSkill9(Actor* player) {
         HitOnce(player, LeftBlow(player, 1.5f, Left().powerA * 3.0f, 0.06f, kReactStagger));
     else
         player->hitLatch = 0;
-    if (ChainFrom(player, 251, 3)) return true;
-    if (t >= 254) EndSkill(player);
+    if (ChainFrom(player, 251, 3, StartSpecialMoveChar0)) return true;
+    if (t >= 254) EndSpecialMotion(player);
     return true;
 }
 
@@ -1130,8 +1057,7 @@ bool RunChar0Motion36RushCombo(Actor* player) {
                 if (!last) {
                     RushNext(t, 160);
                 } else {
-                    g_skillStage = 0;
-                    EndSkill(player);
+                    EndPasses(player);
                 }
             }
             break;

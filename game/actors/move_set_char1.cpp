@@ -40,8 +40,7 @@ bool ChainChar1Past(Actor* player, float after, int ownCommand) {
 }
 
 bool EndChar1Request(Actor* player) {
-    ReturnToIdle(player);
-    ClearPressQueueAndCommand(player);
+    EndSpecialMotion(player);
     return true;
 }
 
@@ -54,20 +53,6 @@ int g_rushStageFlags[6] = {};
 MotionBlow Blow(IDirect3DRMFrame* source, float power, float push, int reaction,
                 float reach = 1.0f) {
     return {source, reach, power, push, kElemNone, reaction};
-}
-
-// A hit window inside its surrounding range: tried until it hits, the flag reset at the range's
-// other steps.
-void HitIn(const Actor* player, int& flag, bool inWindow, const MotionBlow& blow) {
-    if (inWindow)
-        HitOnceGuarded(*player, flag, blow);
-    else
-        flag = 0;
-}
-
-void EndStrike(Actor* player) {
-    ReturnToIdle(player);
-    ClearPressQueue(player);
 }
 
 void SoundIn(float t, float low, float high) {
@@ -84,11 +69,11 @@ bool RunChar1Motion00Punch(Actor* player) {
     if (InWindow(t, 80, 83)) {
         const bool window = InWindow(t, 81, 82.5f);
         if (window) LungeForward(player, 0.04f);
-        HitIn(player, g_char1HitFlags[0], window,
-              Blow(Char1LeftFist(*player), 18, 0.09f, kReactFlinch));
+        HitInWindow(*player, g_char1HitFlags[0], window,
+                    Blow(Char1LeftFist(*player), 18, 0.09f, kReactFlinch));
     }
     if (t >= 83 && t < 100) t = 101;
-    if (t >= 102) EndStrike(player);
+    if (t >= 102) EndMotion(player);
     return true;
 }
 
@@ -102,11 +87,11 @@ bool RunChar1Motion01Punch(Actor* player) {
     if (InWindow(t, 83, 85)) {
         const bool window = t <= 84.5f;
         if (window) LungeForward(player, 0.04f);
-        HitIn(player, g_char1HitFlags[1], window,
-              Blow(Char1LeftFist(*player), 20, 0.09f, kReactFlinch));
+        HitInWindow(*player, g_char1HitFlags[1], window,
+                    Blow(Char1LeftFist(*player), 20, 0.09f, kReactFlinch));
     }
     if (t >= 85 && t < 100) t = 103;
-    if (t >= 104) EndStrike(player);
+    if (t >= 104) EndMotion(player);
     return true;
 }
 
@@ -122,11 +107,11 @@ bool RunChar1Motion02Punch(Actor* player) {
             t += 0.1f;
             LungeForward(player, 0.12f);
         }
-        HitIn(player, g_char1HitFlags[2], window,
-              Blow(Char1LeftFist(*player), 23, 0.075f, kReactStagger));
+        HitInWindow(*player, g_char1HitFlags[2], window,
+                    Blow(Char1LeftFist(*player), 23, 0.075f, kReactStagger));
     }
     if (t >= 88 && t < 100) t = 105;
-    if (t >= 106) EndStrike(player);
+    if (t >= 106) EndMotion(player);
     return true;
 }
 
@@ -141,11 +126,11 @@ bool RunChar1Motion03Punch(Actor* player) {
     if (InWindow(t, 89.5f, 91)) {
         const bool window = t <= 90.5f;
         if (window) t += 0.06f;
-        HitIn(player, g_char1HitFlags[3], window,
-              Blow(Char1LeftFist(*player), 28, 0.06f, kReactHeavyHit));
+        HitInWindow(*player, g_char1HitFlags[3], window,
+                    Blow(Char1LeftFist(*player), 28, 0.06f, kReactHeavyHit));
     }
     if (t >= 91 && t < 100) t = 107;
-    if (t >= 108) EndStrike(player);
+    if (t >= 108) EndMotion(player);
     return true;
 }
 
@@ -162,10 +147,10 @@ bool RunChar1Motion04Punch(Actor* player) {
             t += 0.12f;
             LungeForward(player, 0.1f);
         }
-        HitIn(player, g_char1HitFlags[4], window,
-              Blow(Char1LeftFist(*player), 34, 0.06f, kReactLaunch));
+        HitInWindow(*player, g_char1HitFlags[4], window,
+                    Blow(Char1LeftFist(*player), 34, 0.06f, kReactLaunch));
     }
-    if (t >= 100) EndStrike(player);
+    if (t >= 100) EndMotion(player);
     return true;
 }
 
@@ -179,10 +164,11 @@ bool RunChar1Motion05Kick(Actor* player) {
     if (InWindow(t, 111.5f, 113)) {
         const bool window = t <= 112.5f;
         if (window) LungeForward(player, 0.15f);
-        HitIn(player, g_char1HitFlags[5], window, Blow(Char1LeftFoot(), 29, 0.06f, kReactFlinch));
+        HitInWindow(*player, g_char1HitFlags[5], window,
+                    Blow(Char1LeftFoot(), 29, 0.06f, kReactFlinch));
     }
     if (t >= 113 && t < 128) t = 129;
-    if (t >= 132) EndStrike(player);
+    if (t >= 132) EndMotion(player);
     return true;
 }
 
@@ -195,10 +181,11 @@ bool RunChar1Motion06Kick(Actor* player) {
     if (InWindow(t, 115.5f, 117)) {
         const bool window = t <= 116.5f;
         if (window) LungeForward(player, 0.15f);
-        HitIn(player, g_char1HitFlags[6], window, Blow(Char1RightFoot(), 28, 0.06f, kReactStagger));
+        HitInWindow(*player, g_char1HitFlags[6], window,
+                    Blow(Char1RightFoot(), 28, 0.06f, kReactStagger));
     }
     if (t >= 117 && t < 128) t = 133;
-    if (t >= 134) EndStrike(player);
+    if (t >= 134) EndMotion(player);
     return true;
 }
 
@@ -214,11 +201,11 @@ bool RunChar1Motion07Kick(Actor* player) {
             t += 0.07f;
             LungeForward(player, 0.3f);
         }
-        HitIn(player, g_char1HitFlags[7], window,
-              Blow(Char1LeftFoot(), 36, 0.06f, kReactHeavyHit, 1.5f));
+        HitInWindow(*player, g_char1HitFlags[7], window,
+                    Blow(Char1LeftFoot(), 36, 0.06f, kReactHeavyHit, 1.5f));
     }
     if (t >= 121 && t < 128) t = 135;
-    if (t >= 136) EndStrike(player);
+    if (t >= 136) EndMotion(player);
     return true;
 }
 
@@ -233,10 +220,10 @@ bool RunChar1Motion08Kick(Actor* player) {
     if (InWindow(t, 124.5f, 126)) {
         const bool window = t <= 125.5f;
         if (window) LungeForward(player, 0.3f);
-        HitIn(player, g_char1HitFlags[8], window,
-              Blow(Char1RightFoot(), 45, 0.06f, kReactBlowback));
+        HitInWindow(*player, g_char1HitFlags[8], window,
+                    Blow(Char1RightFoot(), 45, 0.06f, kReactBlowback));
     }
-    if (t >= 128) EndStrike(player);
+    if (t >= 128) EndMotion(player);
     return true;
 }
 
@@ -250,9 +237,10 @@ bool RunChar1Motion09Kick(Actor* player) {
     if (InWindow(t, 141, 142)) {
         const bool window = t <= 141.7f;
         if (window) LungeForward(player, 0.2f);
-        HitIn(player, g_char1HitFlags[9], window, Blow(Char1LeftFoot(), 32, 0.06f, kReactHeavyHit));
+        HitInWindow(*player, g_char1HitFlags[9], window,
+                    Blow(Char1LeftFoot(), 32, 0.06f, kReactHeavyHit));
     }
-    if (t >= 145) EndStrike(player);
+    if (t >= 145) EndMotion(player);
     return true;
 }
 
@@ -276,8 +264,8 @@ bool RunChar1Motion11SkillType4(Actor* player) {
     if (InWindow(t, 151.5f, 153)) {
         const bool window = t <= 152.7f;
         if (window) LungeForward(player, 0.3f);
-        HitIn(player, g_char1HitFlags[11], window,
-              Blow(Char1LeftFist(*player), 31, 0.06f, kReactStagger));
+        HitInWindow(*player, g_char1HitFlags[11], window,
+                    Blow(Char1LeftFist(*player), 31, 0.06f, kReactStagger));
     }
     if (ChainChar1Past(player, 153, 4)) return true;
     if (t >= 155) EndChar1Request(player);
@@ -294,8 +282,8 @@ bool RunChar1Motion12SkillType5(Actor* player) {
     if (InWindow(t, 157, 159)) {
         const bool window = t <= 157.7f;
         if (window) LungeForward(player, 0.3f);
-        HitIn(player, g_char1HitFlags[12], window,
-              Blow(Char1LeftFist(*player), 39, 0.08f, kReactHeavyHit));
+        HitInWindow(*player, g_char1HitFlags[12], window,
+                    Blow(Char1LeftFist(*player), 39, 0.08f, kReactHeavyHit));
     }
     if (ChainChar1Past(player, 159, 5)) return true;
     if (t >= 160) EndChar1Request(player);
@@ -346,7 +334,7 @@ void RunRisingKick(Actor* player, int& flag, float step) {
     if (InWindow(t, 166.5f, 173)) LungeForward(player, 0.12f);
     SoundIn(t, 167, 167.5f);
     if (InWindow(t, 167, 171))
-        HitIn(player, flag, t <= 170.5f, Blow(Char1LeftFoot(), 39, 0.06f, kReactLaunch));
+        HitInWindow(*player, flag, t <= 170.5f, Blow(Char1LeftFoot(), 39, 0.06f, kReactLaunch));
 }
 
 bool RunChar1Motion14SkillType1(Actor* player) {
@@ -391,8 +379,8 @@ bool RunChar1Motion16SkillType3(Actor* player) {
     if (InWindow(t, 212, 213.7f)) LungeForward(player, 0.3f);
     SoundIn(t, 212.5f, 213);
     if (InWindow(t, 213, 214.5f))
-        HitIn(player, g_char1HitFlags[16], t <= 214,
-              Blow(Char1RightFoot(), 65, 0.06f, kReactBlowback));
+        HitInWindow(*player, g_char1HitFlags[16], t <= 214,
+                    Blow(Char1RightFoot(), 65, 0.06f, kReactBlowback));
     if (ChainChar1Past(player, 215, 3)) return true;
     if (t >= 216) EndChar1Request(player);
     return true;
@@ -407,8 +395,8 @@ bool RunChar1Motion17Special0A(Actor* player) {
     if (InWindow(t, 162, 163)) {
         const bool window = t <= 162.5f;
         if (window) LungeForward(player, 0.2f);
-        HitIn(player, g_char1HitFlags[17], window,
-              Blow(Char1LeftFist(*player), 57, 0.06f, kReactLaunchHigh));
+        HitInWindow(*player, g_char1HitFlags[17], window,
+                    Blow(Char1LeftFist(*player), 57, 0.06f, kReactLaunchHigh));
     }
     if (ChainChar1Past(player, 163.5f, 7)) return true;
     if (t >= 164) EndChar1Request(player);
@@ -503,8 +491,8 @@ void RushStage0(Actor* player) {
     SoundIn(t, 81, 81.5f);
     const bool window = InWindow(t, 81, 82.5f);
     if (window) LungeForward(player, 0.04f);
-    HitIn(player, g_rushStageFlags[0], window,
-          Blow(Char1LeftFist(*player), 7, 0.09f, kReactFlinch));
+    HitInWindow(*player, g_rushStageFlags[0], window,
+                Blow(Char1LeftFist(*player), 7, 0.09f, kReactFlinch));
     if (t >= 83 && t < 100) {
         t = 110;
         g_char1RushStage = 1;
@@ -518,7 +506,8 @@ void RushStage1(Actor* player) {
     SoundIn(t, 111, 111.5f);
     const bool window = InWindow(t, 111.5f, 112.5f);
     if (window) LungeForward(player, 0.15f);
-    HitIn(player, g_rushStageFlags[1], window, Blow(Char1LeftFoot(), 9, 0.06f, kReactFlinch));
+    HitInWindow(*player, g_rushStageFlags[1], window,
+                Blow(Char1LeftFoot(), 9, 0.06f, kReactFlinch));
     if (t >= 113 && t < 128) {
         t = 155;
         g_char1RushStage = 2;
@@ -533,8 +522,8 @@ void RushStage2(Actor* player) {
     SoundIn(t, 157, 157.5f);
     const bool window = InWindow(t, 157, 157.7f);
     if (window) LungeForward(player, 0.3f);
-    HitIn(player, g_rushStageFlags[2], window,
-          Blow(Char1LeftFist(*player), 13, 0.08f, kReactStagger));
+    HitInWindow(*player, g_rushStageFlags[2], window,
+                Blow(Char1LeftFist(*player), 13, 0.08f, kReactStagger));
     if (t > 159) {
         t = 195;
         g_char1RushStage = 3;
@@ -612,7 +601,8 @@ bool RunChar1Motion26Burst(Actor* player) {
         SpawnOnBody(*player, 3, 1, 1, 0.01f, 8, 8, 0, 1.5f, 0, 0.7f, 1, 0.9f, 10);
     }
     if (!flash && !blast) player->effectLatch = 0;
-    HitIn(player, player->hitLatch, blast, Blow(player->frame, 30, 0.06f, kReactBlowback, 3.0f));
+    HitInWindow(*player, player->hitLatch, blast,
+                Blow(player->frame, 30, 0.06f, kReactBlowback, 3.0f));
     if (t >= 63) {
         t = 1.0f;
         player->action = kActIdle;

@@ -204,7 +204,7 @@ void EmitMagic1B(Actor* player) {
     switch (g_liveRecord.magicIndex) {
         case 1:
             SpawnOnBody(*player, 11, 3, 20, 0.04f, 12, 0.2f, 0, 1.5f, -1, 1, 1, 1, 19, 30, 1);
-            SpawnOnBody(*player, 4, 3, 40, 0.025f, 6, 4, 0, 1.5f, 0, 1, 1, 1, 19);
+            SpawnFireRing(*player, 40, 19);
             counter = 21;
             break;
         case 2:
@@ -221,23 +221,13 @@ void EmitMagic1B(Actor* player) {
             SpawnIceShard(player, 1.0f, 1.6f, -1.6f);
             counter = 21;
             break;
-        case 4: {
-            constexpr float kSpots[5][2] = {{3, 1}, {-3, 1}, {2.6f, 3.4f}, {-2.6f, 3.4f}, {0, 4}};
-            for (int i = 0; i < 5; ++i) {
-                const bool last = i == 4;
-                SpawnOnBody(*player, 16, 2, 20, 0.03f, 4, 1, kSpots[i][0], kSpots[i][1], -5, 0.7f,
-                            1, 0.9f, 18, last ? 300.0f : 0.0f, last ? 4 : 0);
-            }
-            SpawnOnBody(*player, 4, 3, 40, 0.025f, 6, 4, 0, 1.5f, 0, 1, 1, 1, 22);
+        case 4:
+            SpawnFiveHolyLights(*player);
+            SpawnFireRing(*player, 40, 22);
             counter = 21;
             break;
-        }
         case 5:
-            if (counter % 4 == 0) {
-                const float x = RandomSpotCoordinate();
-                const float z = RandomSpotCoordinate();
-                SpawnOnBody(*player, 18, 2, 20, 0.06f, 6, 2, x, 5, z, 1, 0.9f, 0.7f, 18, 150, 1);
-            }
+            if (counter % 4 == 0) SpawnRandomFireDrop(*player);
             ++counter;
             break;
         default:
@@ -448,7 +438,7 @@ bool RunChar1Motion37Special10B(Actor* player) {
     CastFlashOnce(player, flash);
     if (shot && FirstStepOfEffect(player)) {
         SpawnOnBody(*player, 11, 2, 20, 0.04f, 12, 0.25f, 0, 1.5f, -1, 0.7f, 1, 0.9f, 18, 30, 4);
-        SpawnOnBody(*player, 4, 3, 40, 0.025f, 6, 4, 0, 1.5f, 0, 1, 1, 1, 22);
+        SpawnFireRing(*player, 40, 22);
     }
     if (!flash && !shot) player->effectLatch = 0;
     if (ChainChar1Past(player, 208.5f, 8)) return true;

@@ -19,47 +19,9 @@ MotionBlow Cut(const Actor* player, float reach, float factor, float knock, int 
             reaction};
 }
 
-// A hit window: tried each step until it hits once; the latch opens again outside.
-void HitWindow(Actor* player, bool inWindow, const MotionBlow& blow) {
-    if (inWindow)
-        HitOnceGuarded(*player, player->hitLatch, blow);
-    else
-        player->hitLatch = 0;
-}
-
 void SpawnBladeTrail(const Actor* player) {
     SpawnEffect(2, 3, player->slot, player->hitFrames[kBlade], 60, 0.06f, 8, 8, 0, 0.05f, -0.1f, 1,
                 1, 1, 20, 0, 0);
-}
-
-// An effect window sharing the motion's latch; `spawn` runs on its first step.
-template <typename Spawn>
-bool EffectWindow(Actor* player, float low, float high, Spawn spawn) {
-    if (!InWindow(player->animTime, low, high)) return false;
-    if (FirstStepOfEffect(player)) spawn();
-    return true;
-}
-
-bool CastFlashWindow(Actor* player, float low, float high) {
-    return EffectWindow(player, low, high, [&] { SpawnCastFlash(*player, 15); });
-}
-
-bool ChainFrom(Actor* player, float from, int ownCommand) {
-    if (player->animTime >= from && player->command > 0 && player->command != ownCommand) {
-        StartSpecialMoveChar2(player);
-        return true;
-    }
-    return false;
-}
-
-void EndSwing(Actor* player) {
-    ReturnToIdle(player);
-    ClearPressQueue(player);
-}
-
-void EndSpecial(Actor* player) {
-    ReturnToIdle(player);
-    ClearPressQueueAndCommand(player);
 }
 
 // The common body of a swing: step, fast part, lunge and sound; the hit comes after its effects.
@@ -87,38 +49,38 @@ bool RunChar2Motion00Slash(Actor* player) {
     if (InWindow(t, 83, 87)) t += 0.08f;
     if (InWindow(t, 83, 86.5f)) LungeForward(player, 0.1f);
     if (InWindow(t, 83, 83.5f)) PlaySwing();
-    HitWindow(player, InWindow(t, 84.5f, 86.5f), Cut(player, 1.5f, 1.1f, 0.04f, kReactFlinch));
+    HitInWindow(player, InWindow(t, 84.5f, 86.5f), Cut(player, 1.5f, 1.1f, 0.04f, kReactFlinch));
     if (InWindow(t, 87, 90)) t = 96;
-    if (t >= 99) EndSwing(player);
+    if (t >= 99) EndMotion(player);
     return true;
 }
 
 bool RunChar2Motion01Slash(Actor* player) {
     ShowMotionPose(player);
     RunSwing(player, {0.14f, 90, 92.5f, 0.08f, 0.1f, 90});
-    HitWindow(player, InWindow(player->animTime, 91, 92.5f),
-              Cut(player, 1.5f, 1.2f, 0.06f, kReactKnockdown));
-    if (player->animTime >= 95) EndSwing(player);
+    HitInWindow(player, InWindow(player->animTime, 91, 92.5f),
+                Cut(player, 1.5f, 1.2f, 0.06f, kReactKnockdown));
+    if (player->animTime >= 95) EndMotion(player);
     return true;
 }
 
 bool RunChar2Motion02Slash(Actor* player) {
     ShowMotionPose(player);
     RunSwing(player, {0.14f, 103, 107.5f, 0.16f, 0.1f, 103});
-    HitWindow(player, InWindow(player->animTime, 104.5f, 107.5f),
-              Cut(player, 1.5f, 1.3f, 0.04f, kReactHeavyHit));
+    HitInWindow(player, InWindow(player->animTime, 104.5f, 107.5f),
+                Cut(player, 1.5f, 1.3f, 0.04f, kReactHeavyHit));
     float& t = player->animTime;
     if (InWindow(t, 108, 110)) t = 117;
-    if (t >= 120) EndSwing(player);
+    if (t >= 120) EndMotion(player);
     return true;
 }
 
 bool RunChar2Motion03Slash(Actor* player) {
     ShowMotionPose(player);
     RunSwing(player, {0.1f, 111, 112.5f, 0.12f, 0.1f, 111});
-    HitWindow(player, InWindow(player->animTime, 111, 112.5f),
-              Cut(player, 1.0f, 1.4f, 0.06f, kReactLaunchHigh));
-    if (player->animTime >= 116) EndSwing(player);
+    HitInWindow(player, InWindow(player->animTime, 111, 112.5f),
+                Cut(player, 1.0f, 1.4f, 0.06f, kReactLaunchHigh));
+    if (player->animTime >= 116) EndMotion(player);
     return true;
 }
 
@@ -129,9 +91,10 @@ bool RunChar2Motion04SkillType1(Actor* player) {
     const bool flash = CastFlashWindow(player, 120, 120.5f);
     const bool trail = EffectWindow(player, 123.5f, 124, [&] { SpawnBladeTrail(player); });
     if (!flash && !trail) player->effectLatch = 0;
-    HitWindow(player, InWindow(t, 125.5f, 126.5f), Cut(player, 1.5f, 1.5f, 0.06f, kReactKnockdown));
-    if (ChainFrom(player, 130, 1)) return true;
-    if (t >= 130) EndSpecial(player);
+    HitInWindow(player, InWindow(t, 125.5f, 126.5f),
+                Cut(player, 1.5f, 1.5f, 0.06f, kReactKnockdown));
+    if (ChainFrom(player, 130, 1, StartSpecialMoveChar2)) return true;
+    if (t >= 130) EndSpecialMotion(player);
     return true;
 }
 
@@ -140,9 +103,9 @@ bool RunChar2Motion05SkillType2(Actor* player) {
     RunSwing(player, {0.14f, 123, 126.5f, 0.06f, 0.3f, 123});
     float& t = player->animTime;
     if (!CastFlashWindow(player, 120, 120.5f)) player->effectLatch = 0;
-    HitWindow(player, InWindow(t, 125.5f, 126.5f), Cut(player, 1.5f, 1.3f, 0.06f, kReactStun));
-    if (ChainFrom(player, 130, 2)) return true;
-    if (t >= 130) EndSpecial(player);
+    HitInWindow(player, InWindow(t, 125.5f, 126.5f), Cut(player, 1.5f, 1.3f, 0.06f, kReactStun));
+    if (ChainFrom(player, 130, 2, StartSpecialMoveChar2)) return true;
+    if (t >= 130) EndSpecialMotion(player);
     return true;
 }
 
@@ -155,10 +118,10 @@ bool RunChar2Motion06SkillType3(Actor* player) {
     if (InWindow(t, 134, 140.5f)) LungeForward(player, 0.15f);
     if (InWindow(t, 133, 133.5f)) PlaySwing();
     if (!CastFlashWindow(player, 130, 130.5f)) player->effectLatch = 0;
-    HitWindow(player, InWindow(t, 134.5f, 137) || InWindow(t, 139, 140.5f),
-              Cut(player, 1.5f, 1.0f, 0.06f, kReactKnockdown));
-    if (ChainFrom(player, 141, 3)) return true;
-    if (t >= 144) EndSpecial(player);
+    HitInWindow(player, InWindow(t, 134.5f, 137) || InWindow(t, 139, 140.5f),
+                Cut(player, 1.5f, 1.0f, 0.06f, kReactKnockdown));
+    if (ChainFrom(player, 141, 3, StartSpecialMoveChar2)) return true;
+    if (t >= 144) EndSpecialMotion(player);
     return true;
 }
 
@@ -170,9 +133,10 @@ bool RunChar2Motion07SkillType4(Actor* player) {
     const bool bolt =
         EffectWindow(player, 156, 156.5f, [&] { SpawnLightningAt(*player, 20, 10, 0, -2.5f, 8); });
     if (!flash && !bolt) player->effectLatch = 0;
-    HitWindow(player, InWindow(t, 154.5f, 156.5f), Cut(player, 1.5f, 1.1f, 0.06f, kReactKnockdown));
-    if (ChainFrom(player, 160, 4)) return true;
-    if (t >= 160) EndSpecial(player);
+    HitInWindow(player, InWindow(t, 154.5f, 156.5f),
+                Cut(player, 1.5f, 1.1f, 0.06f, kReactKnockdown));
+    if (ChainFrom(player, 160, 4, StartSpecialMoveChar2)) return true;
+    if (t >= 160) EndSpecialMotion(player);
     return true;
 }
 
@@ -184,10 +148,10 @@ bool RunChar2Motion08SkillType5(Actor* player) {
     const bool bolt =
         EffectWindow(player, 166, 166.5f, [&] { SpawnLightningAt(*player, 20, 10, 0, -2.5f, 8); });
     if (!flash && !bolt) player->effectLatch = 0;
-    HitWindow(player, InWindow(t, 164.5f, 166.5f),
-              Cut(player, 1.5f, 1.8f, 0.06f, kReactLaunchHigh));
-    if (ChainFrom(player, 170, 5)) return true;
-    if (t >= 170) EndSpecial(player);
+    HitInWindow(player, InWindow(t, 164.5f, 166.5f),
+                Cut(player, 1.5f, 1.8f, 0.06f, kReactLaunchHigh));
+    if (ChainFrom(player, 170, 5, StartSpecialMoveChar2)) return true;
+    if (t >= 170) EndSpecialMotion(player);
     return true;
 }
 
@@ -212,8 +176,8 @@ bool RunChar2Motion09SkillType6(Actor* player) {
         HitOnceGuarded(*player, player->hitLatch, Cut(player, 1.5f, 2.0f, 0.06f, kReactStagger));
     else
         player->hitLatch = 0;
-    if (ChainFrom(player, 187, 6)) return true;
-    if (t >= 187) EndSpecial(player);
+    if (ChainFrom(player, 187, 6, StartSpecialMoveChar2)) return true;
+    if (t >= 187) EndSpecialMotion(player);
     return true;
 }
 
@@ -223,10 +187,7 @@ bool RunChar2Motion10MagicCast(Actor* player) {
     int& counter = player->effectLatch;
     if (InWindow(t, 61, 61.3f)) PlaySwing();
     if (InWindow(t, 60, 60.5f)) {
-        if (counter == 0) {
-            SpawnCastFlash(*player, 15);
-            counter = 1;
-        }
+        if (FirstStepOfEffect(player)) SpawnCastFlash(*player, 15);
     } else if (InWindow(t, 61, 62)) {
         const int command = player->command;
         if (command == 7 && counter < 20) {
@@ -247,15 +208,7 @@ bool RunChar2Motion10MagicCast(Actor* player) {
             t = 62;
         }
     }
-    t += 0.03f;
-    if (t <= 62) t += 0.01f;
-    if (InWindow(t, 61, 62.2f)) t += 0.15f;
-    if (t >= 62 && counter > 0) t = 62;
-    if (t >= 62.2f && player->command >= 1 && player->command <= 6) {
-        StartSpecialMoveChar2(player);
-        return true;
-    }
-    if (t >= 63) EndSpecial(player);
+    FinishCast(player, counter > 0, StartSpecialMoveChar2);
     return true;
 }
 

@@ -22,38 +22,6 @@ MotionBlow Thrust(const Actor* player, float factor, int reaction, float knock =
             reaction};
 }
 
-void HitWindow(Actor* player, bool inWindow, const MotionBlow& blow) {
-    if (inWindow)
-        HitOnceGuarded(*player, player->hitLatch, blow);
-    else
-        player->hitLatch = 0;
-}
-
-void CastFlashWindow(Actor* player, float low, float high) {
-    if (!InWindow(player->animTime, low, high))
-        player->effectLatch = 0;
-    else if (FirstStepOfEffect(player))
-        SpawnCastFlash(*player, 15);
-}
-
-bool ChainFrom(Actor* player, float from, int ownCommand) {
-    if (player->animTime >= from && player->command > 0 && player->command != ownCommand) {
-        StartSpecialMoveChar3(player);
-        return true;
-    }
-    return false;
-}
-
-void EndThrust(Actor* player) {
-    ReturnToIdle(player);
-    ClearPressQueue(player);
-}
-
-void EndSpecial(Actor* player) {
-    ReturnToIdle(player);
-    ClearPressQueueAndCommand(player);
-}
-
 // Step, fast part and lunge of a thrust: the fast part and the lunge may cover different ranges.
 struct Thrusting {
     float step;
@@ -93,9 +61,9 @@ bool RunChar3Motion00Thrust(Actor* player) {
     Advance(player, {0.14f, 83, 85, 0.08f, 83, 85, 0.1f});
     float& t = player->animTime;
     SwingSoundAt(player, 83);
-    HitWindow(player, InWindow(t, 84, 84.5f), Thrust(player, 1.1f, kReactStagger));
+    HitInWindow(player, InWindow(t, 84, 84.5f), Thrust(player, 1.1f, kReactStagger));
     if (InWindow(t, 86, 90)) t = 96;
-    if (t >= 98) EndThrust(player);
+    if (t >= 98) EndMotion(player);
     return true;
 }
 
@@ -104,9 +72,9 @@ bool RunChar3Motion01Thrust(Actor* player) {
     Advance(player, {0.14f, 86, 87, 0.1f, 86, 87, 0.1f});
     float& t = player->animTime;
     SwingSoundAt(player, 86);
-    HitWindow(player, InWindow(t, 86, 86.5f), Thrust(player, 0.7f, kReactStagger));
+    HitInWindow(player, InWindow(t, 86, 86.5f), Thrust(player, 0.7f, kReactStagger));
     if (InWindow(t, 88, 95)) t = 96;
-    if (t >= 98) EndThrust(player);
+    if (t >= 98) EndMotion(player);
     return true;
 }
 
@@ -115,9 +83,9 @@ bool RunChar3Motion02Thrust(Actor* player) {
     Advance(player, {0.14f, 88, 89, 0.1f, 88, 89, 0.1f});
     float& t = player->animTime;
     SwingSoundAt(player, 88);
-    HitWindow(player, InWindow(t, 88, 88.5f), Thrust(player, 0.8f, kReactHeavyHit));
+    HitInWindow(player, InWindow(t, 88, 88.5f), Thrust(player, 0.8f, kReactHeavyHit));
     if (InWindow(t, 90, 95)) t = 96;
-    if (t >= 98) EndThrust(player);
+    if (t >= 98) EndMotion(player);
     return true;
 }
 
@@ -125,9 +93,9 @@ bool RunChar3Motion03Thrust(Actor* player) {
     ShowMotionPose(player);
     Advance(player, {0.08f, 91, 93, 0.14f, 91, 93, 0.1f});
     SwingSoundAt(player, 92);
-    HitWindow(player, InWindow(player->animTime, 92, 92.5f),
-              Thrust(player, 1.4f, kReactLaunchHigh));
-    if (player->animTime >= 95) EndThrust(player);
+    HitInWindow(player, InWindow(player->animTime, 92, 92.5f),
+                Thrust(player, 1.4f, kReactLaunchHigh));
+    if (player->animTime >= 95) EndMotion(player);
     return true;
 }
 
@@ -136,9 +104,9 @@ bool RunChar3Motion04Thrust(Actor* player) {
     Advance(player, {0.12f, 132, 136.5f, 0.14f, 132, 136, 0.1f});
     float& t = player->animTime;
     SwingSoundAt(player, 132);
-    HitWindow(player, InWindow(t, 134, 135), Thrust(player, 1.5f, kReactFlinch));
+    HitInWindow(player, InWindow(t, 134, 135), Thrust(player, 1.5f, kReactFlinch));
     if (InWindow(t, 137, 140)) t = 152;
-    if (t >= 154) EndThrust(player);
+    if (t >= 154) EndMotion(player);
     return true;
 }
 
@@ -146,9 +114,9 @@ bool RunChar3Motion05Thrust(Actor* player) {
     ShowMotionPose(player);
     Advance(player, {0.1f, 137, 145.5f, 0.3f, 137.5f, 145.5f, 0.05f});
     float& t = player->animTime;
-    HitWindow(player, InWindow(t, 139, 145.5f), Thrust(player, 1.2f, kReactFlinch));
+    HitInWindow(player, InWindow(t, 139, 145.5f), Thrust(player, 1.2f, kReactFlinch));
     if (InWindow(t, 146, 150)) t = 155;
-    if (t >= 157) EndThrust(player);
+    if (t >= 157) EndMotion(player);
     return true;
 }
 
@@ -156,21 +124,21 @@ bool RunChar3Motion06Thrust(Actor* player) {
     ShowMotionPose(player);
     Advance(player, {0.1f, 146, 148.5f, 0.08f, 146, 148, 0.15f});
     SwingSoundAt(player, 146);
-    HitWindow(player, InWindow(player->animTime, 146.5f, 148),
-              Thrust(player, 1.8f, kReactHeavyHit));
-    if (player->animTime >= 151) EndThrust(player);
+    HitInWindow(player, InWindow(player->animTime, 146.5f, 148),
+                Thrust(player, 1.8f, kReactHeavyHit));
+    if (player->animTime >= 151) EndMotion(player);
     return true;
 }
 
 bool RunChar3Motion07SkillType4(Actor* player) {
     ShowMotionPose(player);
     Advance(player, {0.14f, 103, 104.5f, 0.06f, 103, 105, 0.1f});
-    CastFlashWindow(player, 100, 100.5f);
+    CastFlashAt(player, 100, 100.5f);
     SwingSoundAt(player, 103);
-    HitWindow(player, InWindow(player->animTime, 103.5f, 104.5f),
-              Thrust(player, 1.4f, kReactLaunchHigh));
-    if (ChainFrom(player, 105, 4)) return true;
-    if (player->animTime >= 107) EndSpecial(player);
+    HitInWindow(player, InWindow(player->animTime, 103.5f, 104.5f),
+                Thrust(player, 1.4f, kReactLaunchHigh));
+    if (ChainFrom(player, 105, 4, StartSpecialMoveChar3)) return true;
+    if (player->animTime >= 107) EndSpecialMotion(player);
     return true;
 }
 
@@ -190,37 +158,38 @@ bool RunChar3Motion08SkillType5(Actor* player) {
         t += 0.16f;
         if (InWindow(t, low, low + 1)) LungeForward(player, 0.05f);
     }
-    CastFlashWindow(player, 110, 110.5f);
+    CastFlashAt(player, 110, 110.5f);
     for (float low : kThrusts)
         if (InWindow(t, low, low + 0.5f)) PlaySwing();
     for (float low : kThrusts)
         thrusting = thrusting || InWindow(t, low, low + 1);
-    HitWindow(player, thrusting, Thrust(player, 0.6f, kReactHeavyHit, 0.12f));
-    if (ChainFrom(player, 118, 5)) return true;
-    if (t >= 120) EndSpecial(player);
+    HitInWindow(player, thrusting, Thrust(player, 0.6f, kReactHeavyHit, 0.12f));
+    if (ChainFrom(player, 118, 5, StartSpecialMoveChar3)) return true;
+    if (t >= 120) EndSpecialMotion(player);
     return true;
 }
 
 bool RunChar3Motion09SkillType6(Actor* player) {
     ShowMotionPose(player);
     Advance(player, {0.1f, 123, 125, 0.04f, 123, 125, 0.4f});
-    CastFlashWindow(player, 120, 120.5f);
+    CastFlashAt(player, 120, 120.5f);
     SwingSoundAt(player, 123);
-    HitWindow(player, InWindow(player->animTime, 123.5f, 124.5f),
-              Thrust(player, 1.6f, kReactHeavyHit));
-    if (ChainFrom(player, 126, 6)) return true;
-    if (player->animTime >= 128) EndSpecial(player);
+    HitInWindow(player, InWindow(player->animTime, 123.5f, 124.5f),
+                Thrust(player, 1.6f, kReactHeavyHit));
+    if (ChainFrom(player, 126, 6, StartSpecialMoveChar3)) return true;
+    if (player->animTime >= 128) EndSpecialMotion(player);
     return true;
 }
 
 bool RunChar3Motion10SkillType1(Actor* player) {
     ShowMotionPose(player);
     Advance(player, {0.14f, 162, 167, 0.12f, 162, 167, 0.3f});
-    CastFlashWindow(player, 160, 160.5f);
+    CastFlashAt(player, 160, 160.5f);
     SwingSoundAt(player, 162);
-    HitWindow(player, InWindow(player->animTime, 163, 165), Thrust(player, 1.2f, kReactKnockdown));
-    if (ChainFrom(player, 167, 1)) return true;
-    if (player->animTime >= 169) EndSpecial(player);
+    HitInWindow(player, InWindow(player->animTime, 163, 165),
+                Thrust(player, 1.2f, kReactKnockdown));
+    if (ChainFrom(player, 167, 1, StartSpecialMoveChar3)) return true;
+    if (player->animTime >= 169) EndSpecialMotion(player);
     return true;
 }
 
@@ -231,7 +200,7 @@ bool RunChar3Motion11SkillType2(Actor* player) {
     if (InWindow(t, 172, 176.5f)) t += 0.08f;
     if (InWindow(t, 172, 179.5f)) t += 0.12f;
     if (InWindow(t, 174, 179.5f)) LungeForward(player, 0.2f);
-    CastFlashWindow(player, 170, 170.5f);
+    CastFlashAt(player, 170, 170.5f);
     SwingSoundAt(player, 172);
     if (InWindow(t, 173, 175))
         HitOnceGuarded(*player, player->hitLatch, Thrust(player, 1.1f, kReactFlinch));
@@ -239,8 +208,8 @@ bool RunChar3Motion11SkillType2(Actor* player) {
         HitOnceGuarded(*player, player->hitLatch, Thrust(player, 1.6f, kReactKnockdown));
     else
         player->hitLatch = 0;
-    if (ChainFrom(player, 180, 2)) return true;
-    if (t >= 182) EndSpecial(player);
+    if (ChainFrom(player, 180, 2, StartSpecialMoveChar3)) return true;
+    if (t >= 182) EndSpecialMotion(player);
     return true;
 }
 
@@ -261,9 +230,9 @@ bool RunChar3Motion12SkillType3(Actor* player) {
     if (InWindow(t, 188, 192)) t += 0.1f;
     const bool stab = InWindow(t, 188, 188.5f) || InWindow(t, 189, 189.5f) ||
                       InWindow(t, 190, 190.5f) || InWindow(t, 191, 191.5f);
-    HitWindow(player, stab, Thrust(player, 0.8f, kReactStagger, 0.12f));
-    if (ChainFrom(player, 193, 3)) return true;
-    if (t >= 196) EndSpecial(player);
+    HitInWindow(player, stab, Thrust(player, 0.8f, kReactStagger, 0.12f));
+    if (ChainFrom(player, 193, 3, StartSpecialMoveChar3)) return true;
+    if (t >= 196) EndSpecialMotion(player);
     return true;
 }
 
@@ -273,25 +242,14 @@ bool RunChar3Motion13MagicCast(Actor* player) {
     int& counter = player->effectLatch;
     if (InWindow(t, 61, 61.3f)) PlaySwing();
     if (InWindow(t, 60, 60.5f)) {
-        if (counter == 0) {
-            SpawnCastFlash(*player, 15);
-            counter = 1;
-        }
+        if (FirstStepOfEffect(player)) SpawnCastFlash(*player, 15);
     } else if (InWindow(t, 61, 62)) {
         if (counter == 0) RaiseWhirlwind(player);
         ++counter;
     } else {
         counter = 0;
     }
-    t += 0.03f;
-    if (t <= 62) t += 0.01f;
-    if (InWindow(t, 61, 62.2f)) t += 0.15f;
-    if (t >= 62 && counter > 0 && counter < 80) t = 62;
-    if (t >= 62.2f && player->command >= 1 && player->command <= 6) {
-        StartSpecialMoveChar3(player);
-        return true;
-    }
-    if (t >= 63) EndSpecial(player);
+    FinishCast(player, counter > 0 && counter < 80, StartSpecialMoveChar3);
     return true;
 }
 

@@ -11,17 +11,30 @@ namespace {
 constexpr int kRoom58Map = 57;
 constexpr int kAfterBossEvent = 19;
 
+// The end of a script that writes its room's story stage (and visits, unless -1) and goes back to
+// the field in `Cell`, with `Music` unless -1.
+template <int Room, int Stage, int Visits, int Cell, int Music>
+void EndAndReturnToField() {
+    WriteRoomStage(Room, Stage, Visits);
+    EndCutScene();
+    ReturnToField(Cell, Music);
+}
+
+// The end of a boss's defeat in the second area: on to the event of room 58.
+template <int Room>
+void EndBossBeaten() {
+    WriteRoomStage(Room, 2);
+    EndCutScene();
+    ChainToEvent(kRoom58Map, kAfterBossEvent);
+}
+
 // Event 12: the first entry of room 33.
 constexpr ScriptPhase kRoom33Entry[] = {
     FadeIn(5, 20),  RunUp(7), Span(10, 10, 0.04f, 140, 21), Span(10, 10, 0.04f, 140, 22),
     FadeOut(2, 23),
 };
 
-void EndRoom33Entry() {
-    WriteRoomStage(33, 1);
-    EndCutScene();
-    ReturnToField(67, kMusicMemory2);
-}
+constexpr auto EndRoom33Entry = EndAndReturnToField<33, 1, -1, 67, kMusicMemory2>;
 
 // Event 13: the first entry of room 51.
 constexpr ScriptPhase kRoom51Entry[] = {
@@ -30,11 +43,7 @@ constexpr ScriptPhase kRoom51Entry[] = {
     FadeOut(4),
 };
 
-void EndRoom51Entry() {
-    WriteRoomStage(51, 1, 0);
-    EndCutScene();
-    ReturnToField(49, -1);
-}
+constexpr auto EndRoom51Entry = EndAndReturnToField<51, 1, 0, 49, -1>;
 
 // Event 14: the boss of room 51 beaten.
 constexpr ScriptPhase kRoom51Beaten[] = {
@@ -43,11 +52,7 @@ constexpr ScriptPhase kRoom51Beaten[] = {
     FadeOut(2),
 };
 
-void EndRoom51Beaten() {
-    WriteRoomStage(51, 2);
-    EndCutScene();
-    ChainToEvent(kRoom58Map, kAfterBossEvent);
-}
+constexpr auto EndRoom51Beaten = EndBossBeaten<51>;
 
 // Event 15: the first entry of room 52.
 constexpr ScriptPhase kRoom52Entry[] = {
@@ -67,11 +72,7 @@ constexpr ScriptPhase kRoom52Entry[] = {
     FadeOut(2),
 };
 
-void EndRoom52Entry() {
-    WriteRoomStage(52, 1);
-    EndCutScene();
-    ReturnToField(50, kMusicBoss2);
-}
+constexpr auto EndRoom52Entry = EndAndReturnToField<52, 1, -1, 50, kMusicBoss2>;
 
 // Event 16: the boss of room 52 beaten.
 constexpr ScriptPhase kRoom52Beaten[] = {
@@ -90,11 +91,7 @@ constexpr ScriptPhase kRoom52Beaten[] = {
     FadeOut(2),
 };
 
-void EndRoom52Beaten() {
-    WriteRoomStage(52, 2);
-    EndCutScene();
-    ChainToEvent(kRoom58Map, kAfterBossEvent);
-}
+constexpr auto EndRoom52Beaten = EndBossBeaten<52>;
 
 // Event 17: the first entry of room 50.
 constexpr ScriptPhase kRoom50Entry[] = {
@@ -119,11 +116,7 @@ constexpr ScriptPhase kRoom50Entry[] = {
     FadeOut(2),
 };
 
-void EndRoom50Entry() {
-    WriteRoomStage(50, 1);
-    EndCutScene();
-    ReturnToField(48, kMusicBoss3);
-}
+constexpr auto EndRoom50Entry = EndAndReturnToField<50, 1, -1, 48, kMusicBoss3>;
 
 // Event 18: the boss of room 50 beaten.
 constexpr ScriptPhase kRoom50Beaten[] = {
@@ -135,11 +128,7 @@ constexpr ScriptPhase kRoom50Beaten[] = {
     Span(24, 37, 0.04f, 140, 48), FadeOut(2),
 };
 
-void EndRoom50Beaten() {
-    WriteRoomStage(50, 2);
-    EndCutScene();
-    ChainToEvent(kRoom58Map, kAfterBossEvent);
-}
+constexpr auto EndRoom50Beaten = EndBossBeaten<50>;
 
 // Event 19: after each boss of the second area, on the map of room 58.
 constexpr ScriptPhase kRoom58[] = {
@@ -152,11 +141,7 @@ constexpr ScriptPhase kRoom58[] = {
     FadeOut(2, 74),
 };
 
-void EndRoom58() {
-    WriteRoomStage(58, 1);
-    EndCutScene();
-    ReturnToField(40, kMusicDarkworld);
-}
+constexpr auto EndRoom58 = EndAndReturnToField<58, 1, -1, 40, kMusicDarkworld>;
 
 constexpr int kRoom78 = 78;
 constexpr int kRoom78Cell = 112;
@@ -175,11 +160,7 @@ constexpr ScriptPhase kRoom78Entry[] = {
     FadeOut(2),
 };
 
-void EndRoom78Entry() {
-    WriteRoomStage(kRoom78, 1);
-    EndCutScene();
-    ReturnToField(kRoom78Cell, kMusicBoss4);
-}
+constexpr auto EndRoom78Entry = EndAndReturnToField<kRoom78, 1, -1, kRoom78Cell, kMusicBoss4>;
 
 // Event 21: the first form beaten.
 constexpr ScriptPhase kFirstForm[] = {
@@ -192,11 +173,7 @@ constexpr ScriptPhase kFirstForm[] = {
     FadeOut(2),
 };
 
-void EndFirstForm() {
-    WriteRoomStage(kRoom78, 2, 1);
-    EndCutScene();
-    ReturnToField(kRoom78Cell, kMusicBoss5);
-}
+constexpr auto EndFirstForm = EndAndReturnToField<kRoom78, 2, 1, kRoom78Cell, kMusicBoss5>;
 
 // Event 22: the second form beaten, on difficulty 1 or 2.
 constexpr ScriptPhase kSecondForm[] = {
@@ -212,11 +189,7 @@ constexpr ScriptPhase kSecondForm[] = {
     FadeOut(2),
 };
 
-void EndSecondForm() {
-    WriteRoomStage(kRoom78, 3, 2);
-    EndCutScene();
-    ReturnToField(kRoom78Cell, kMusicBoss6);
-}
+constexpr auto EndSecondForm = EndAndReturnToField<kRoom78, 3, 2, kRoom78Cell, kMusicBoss6>;
 
 // Event 23: the third form beaten, on difficulty 2; the heart of the last form beats.
 constexpr ScriptPhase kThirdForm[] = {
@@ -247,11 +220,7 @@ constexpr ScriptPhase kThirdForm[] = {
     FadeOut(2),
 };
 
-void EndThirdForm() {
-    WriteRoomStage(kRoom78, 4, 3);
-    EndCutScene();
-    ReturnToField(kRoom78Cell, kMusicBoss7);
-}
+constexpr auto EndThirdForm = EndAndReturnToField<kRoom78, 4, 3, kRoom78Cell, kMusicBoss7>;
 
 }  // namespace
 

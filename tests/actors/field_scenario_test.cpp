@@ -136,12 +136,10 @@ TEST_F(FieldScenarioTest, TapsOfXPlayTheLeftChainAndEachSlashHitsOnce) {
         },
         10000, "the rest");
     EXPECT_EQ(motions, (std::vector<int>{3, 4, 5, 6}));
-    // The blade-tip hit frame of the generated model's left sword passes outside the reach in the
-    // fourth slash's window; the first three hit once each.
-    EXPECT_EQ(hits, 3) << "each of the first three slashes hit the enemy once";
+    EXPECT_EQ(hits, 4) << "each of the four slashes hit the enemy once";
     const SwordRecord& left = g_swordTable[g_liveRecord.leftSword];
     int damage = 0;
-    for (float factor : {1.0f, 0.8f, 1.2f})
+    for (float factor : {1.0f, 0.8f, 1.2f, 1.5f})
         damage += ComputeHitDamage(left.powerA * factor, left.element, g_actors[1]);
     EXPECT_EQ(g_actors[1].hp, 100000 - damage);
     EXPECT_GE(g_comboHits, 1);

@@ -6,6 +6,7 @@
 
 #include "actors/move_set_char0.h"
 #include "actors/move_set_char0_skills.h"
+#include "field/ring_menu.h"
 #include "move_set_game.h"
 
 namespace movesettest {
@@ -25,10 +26,21 @@ protected:
         g_liveRecord.magicIndex = magic;
     }
 
+    // `sword` put in `hand` (0 left, 1 right) as the ring menu does: its hit frame at the blade's
+    // tip, the other hand holding a sword without a rule of its own.
+    static void EquipInHand(int hand, int sword) {
+        EquipSword(1 - hand, sword == kPlainSword ? kOtherPlainSword : kPlainSword);
+        EquipSword(hand, sword);
+    }
+
+    static constexpr int kPlainSword = 0;
+    static constexpr int kOtherPlainSword = 1;
+
     // Both fighters at rest, the enemy fresh and in reach.
     void Reset(float distance = 1.2f) {
         ClearEffects();
         Rest(g_actors[0]);
+        ReturnHome();
         Actor& enemy = g_actors[1];
         if (!enemy.active) SpawnEnemy(distance);
         Rest(enemy);
@@ -116,7 +128,7 @@ struct Branch {
 };
 
 // The first blade hit of each skill slot for `sword` in the hand that starts it.
-Branch BladeBranch(int slot, int sword) {
+Branch BladeBranch(int slot, int sword, bool left) {
     switch (slot) {
         case 14:
         case 31:
@@ -143,16 +155,14 @@ Branch BladeBranch(int slot, int sword) {
         case 32:
             return {true, 3.0f, true};
         case 36:
-            return {true, 1.5f, false};
+            // The rush opens with the right blade's strike and follows with the left's slash.
+            return {true, 1.5f, left};
         default:
             return {false, 0, false};
     }
 }
 
 TEST_F(Char0Game, EverySwordsTwoSkillsStartAtTheirTimesAndHitWithTheirBranch) {
-    GTEST_SKIP() << "open: written against the hands before swords were equipped for real; the "
-                    "ring menu's EquipSword moves the hit frames to the blade tips and swaps a "
-                    "sword the other hand holds, which this test's set-up does not allow for yet";
     for (int sword = 0; sword < kSwordCount; ++sword) {
         for (const bool left : {true, false}) {
             SCOPED_TRACE(testing::Message()
@@ -160,7 +170,8 @@ TEST_F(Char0Game, EverySwordsTwoSkillsStartAtTheirTimesAndHitWithTheirBranch) {
             const SwordRecord& record = g_swordTable[sword];
             const int slot = left ? record.leftSkillMotion : record.rightSkillMotion;
             const float start = left ? record.leftSkillStart : record.rightSkillStart;
-            Arm(sword, sword, 0);
+            g_liveRecord.magicIndex = 0;
+            EquipInHand(left ? 0 : 1, sword);
             Reset();
             Actor& player = g_actors[0];
             Actor& enemy = g_actors[1];
@@ -173,7 +184,7 @@ TEST_F(Char0Game, EverySwordsTwoSkillsStartAtTheirTimesAndHitWithTheirBranch) {
             EXPECT_GT(starts_[0], start) << "the first step advances from the start time";
             EXPECT_LE(starts_[0], start + 0.5f);
             ExpectAtRest();
-            const Branch branch = BladeBranch(slot, sword);
+            const Branch branch = BladeBranch(slot, sword, left);
             const float power = (branch.slash ? record.powerA : record.powerB) * branch.factor;
             // The blade's element, but the fire, thunder, ice and holy strikes of slot 29.
             const int element = slot == 29 ? kElemFire : record.element;
@@ -260,10 +271,8 @@ TEST_F(Char0Game, WithoutAHitTheStanceHoldsItsPoseAndEnds) {
 
 // Slot 21 with sword 2 runs its strikes four times: one hit per window pass, inside the windows.
 TEST_F(Char0Game, TheRushHitsOnlyInsideItsWindowsOncePerPass) {
-    GTEST_SKIP() << "open: written against the hands before swords were equipped for real; the "
-                    "ring menu's EquipSword moves the hit frames to the blade tips and swaps a "
-                    "sword the other hand holds, which this test's set-up does not allow for yet";
-    Arm(0, 2, 0);
+    g_liveRecord.magicIndex = 0;
+    EquipInHand(1, 2);
     Reset();
     Actor& player = g_actors[0];
     Actor& enemy = g_actors[1];

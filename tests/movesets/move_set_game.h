@@ -79,6 +79,15 @@ protected:
         ASSERT_TRUE(game_->RunUntil([] { return g_gameSubState == kSubPlay; }, 5000,
                                     "the end of the fade-in"));
         game_->RunSteps(5);
+        home_ = g_actors[0].pos;
+    }
+
+    // The player back where it entered the room: the lunges of one move after another would
+    // otherwise carry it across the room and out through an exit.
+    void ReturnHome() {
+        Actor& player = g_actors[0];
+        player.pos = player.prevPos = home_;
+        player.frame->SetPosition(g_sceneFrame, home_.x, home_.y, home_.z);
     }
 
     void TearDown() override {
@@ -225,6 +234,7 @@ protected:
     static bool IsCharge(const Press& press) { return press.steps > 17; }
 
     std::unique_ptr<GameDriver> game_;
+    D3DVECTOR home_{};
     // Above 0: the enemy is put back this far in front of the player before every step.
     float pinDistance_ = 0;
     std::vector<int> motions_;

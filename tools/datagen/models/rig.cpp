@@ -122,10 +122,12 @@ void AddAttack(const Body& b, const Motion& m, Timeline& t) {
     bool lastWasStrike = false;
     int index = 0;
     for (const Window& w : m.windows) {
-        // The strike pose sits at the key nearest the middle of the window; the wind-up just
-        // before it, so that the weapon travels through the window.
+        // The strike pose sits at the key nearest the middle of the window, a middle halfway
+        // between two keys taking the earlier one; the wind-up just before it, so that the weapon
+        // travels through the window. Taking the later key would leave the weapon drawn back for
+        // the first half of a window one key wide.
         float middle = (w.from + w.to) * 0.5f;
-        int strike = std::max(last + 1, static_cast<int>(std::floor(middle + 0.5f)));
+        int strike = std::max(last + 1, static_cast<int>(std::ceil(middle - 0.5f)));
         // Strikes on neighbouring keys would hold the pose; draw back in between.
         if (strike == last + 1 && lastWasStrike) ++strike;
         if (strike > m.end) break;

@@ -240,6 +240,12 @@ Pose Spin(const Body& b, Phase phase) {
     Pose p = Slash(b, true, kStrike);
     p.joints[kJointRightArm] = {90, 0, -70};
     p.joints[kJointLeftArm] = {90, 0, 70};
+    // Both blades carry on the line of the outstretched arms, so that their tips sweep the circle
+    // round the body at chest height.
+    p.joints[kJointRightHand].pitch = 0;
+    p.joints[kJointLeftHand].pitch = 0;
+    p.joints[kJointWeapon0].pitch = -90;
+    p.joints[kJointWeapon1].pitch = -90;
     p.joints[kJointBody].yaw = phase == kWindup ? 0.0f : phase == kStrike ? 120.0f : 240.0f;
     return p;
 }
@@ -297,7 +303,9 @@ Pose Punch(const Body& b, bool right, Phase phase) {
 
 Pose Cast(const Body& b, Phase phase) {
     Pose p = Guard(b);
-    float arm = phase == kWindup ? 150.0f : 90.0f;
+    // After the release the arms sink a little, so that a cast whose release falls at the start of
+    // its window still moves its hands through the window.
+    float arm = phase == kWindup ? 150.0f : phase == kStrike ? 90.0f : 70.0f;
     p.joints[kJointRightArm] = {arm, 0, phase == kWindup ? -25.0f : 10.0f};
     p.joints[kJointLeftArm] = {arm, 0, phase == kWindup ? 25.0f : -10.0f};
     p.joints[kJointRightHand].pitch = 0;
