@@ -14,7 +14,7 @@
 #include "scenes/save_files.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
-#include "text_screen.h"
+#include "support/text_screen.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "scenes/enemy_name.h"
 #include "scenes/save_files.h"
 #include "scenes/technique_names.h"
-#include "text_screen.h"
+#include "support/text_screen.h"
 
 namespace {
 

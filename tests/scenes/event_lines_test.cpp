@@ -17,6 +17,7 @@
 #include "scenes/event_lines.h"
 #include "scenes/text_font.h"
 #include "support/test_env.h"
+#include "support/text_screen.h"
 
 namespace {
 
@@ -25,88 +26,35 @@ struct Placed {
     int y;
 };
 
-class EventLineTest : public ::testing::Test {
+class EventLineTest : public textscreen::TextScreenTest {
 protected:
-    void SetUp() override { testenv::ResetPlatform(); }
-
     void TearDown() override {
-        DeleteTextFont();
-        g_backSurface = nullptr;
-        if (back_) back_->Release();
-        if (dd_) dd_->Release();
-        back_ = nullptr;
-        dd_ = nullptr;
+        TextScreenTest::TearDown();
         std::memset(g_roomRecords, 0, sizeof g_roomRecords);
         faults::ClearAll();
     }
 
     // The display of the option "screen" with the game's font and a black back buffer.
     void StartDisplay(int width, int height) {
-        g_screenWidth = width;
-        g_screenHeight = height;
-        ASSERT_EQ(DirectDrawCreate(nullptr, &dd_, nullptr), DD_OK);
-        DDSURFACEDESC desc{};
-        desc.dwSize = sizeof(desc);
-        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        desc.dwWidth = static_cast<DWORD>(width);
-        desc.dwHeight = static_cast<DWORD>(height);
-        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-        ASSERT_EQ(dd_->CreateSurface(&desc, &back_, nullptr), DD_OK);
-        g_backSurface = back_;
-        HFONT font = CreateTextFont();
-        ASSERT_NE(font, nullptr);
-        ASSERT_EQ(g_textFont, font);
-    }
-
-    std::vector<uint16_t> BackBuffer() const {
-        ddraw::SurfaceView view;
-        EXPECT_TRUE(ddraw::ViewOf(back_, view));
-        std::vector<uint16_t> pixels;
-        for (int y = 0; y < view.height; ++y) {
-            const uint16_t* row = view.pixels + y * (view.pitchBytes / 2);
-            pixels.insert(pixels.end(), row, row + view.width);
-        }
-        return pixels;
+        TextScreenTest::StartDisplay(width, height);
+        ASSERT_EQ(g_textFont, font_);
     }
 
     // What the screen must show: the given lines written with TextOutA, centred on W / 2 with a
     // font of `fontHeight` pixels.
-    std::vector<uint16_t> Expected(int fontHeight, std::vector<Placed> lines) const {
-        std::vector<uint16_t> pixels(static_cast<size_t>(g_screenWidth) * g_screenHeight, 0);
-        HDC dc =
-            gdi::CreateSurfaceDC({pixels.data(), g_screenWidth, g_screenHeight, g_screenWidth * 2});
-        HFONT font = CreateFontA(fontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                                 FIXED_PITCH | FF_MODERN, "ＭＳ ゴシック");
-        SelectObject(dc, font);
-        SetTextColor(dc, RGB(255, 255, 255));
-        SetBkMode(dc, TRANSPARENT);
-        SetTextAlign(dc, TA_CENTER | TA_TOP);
-        for (const Placed& p : lines) {
-            const char* text = g_eventLines[p.line];
-            TextOutA(dc, g_screenWidth / 2, p.y, text, static_cast<int>(std::strlen(text)));
-        }
-        gdi::ReleaseSurfaceDC(dc);
-        DeleteObject(font);
-        return pixels;
+    std::vector<uint16_t> Expected(int fontHeight, const std::vector<Placed>& lines) const {
+        std::vector<textscreen::Text> texts;
+        for (const Placed& p : lines)
+            texts.push_back({g_eventLines[p.line], g_screenWidth / 2, p.y, TA_CENTER});
+        return TextScreenTest::Expected(texts, {}, 0, fontHeight);
     }
-
-    static bool AllBlack(const std::vector<uint16_t>& pixels) {
-        for (uint16_t p : pixels) {
-            if (p != 0) return false;
-        }
-        return true;
-    }
-
-    IDirectDraw* dd_ = nullptr;
-    IDirectDrawSurface* back_ = nullptr;
 };
 
 TEST_F(EventLineTest, At640x480BottomAndUpperLinesWithA16PixelFont) {
     StartDisplay(640, 480);
     DrawEventLine(1);
     EXPECT_EQ(BackBuffer(), Expected(16, {{1, 448}}));
-    EXPECT_FALSE(AllBlack(BackBuffer()));
+    EXPECT_FALSE(AllOf(BackBuffer(), 0));
     TearDown();
 
     StartDisplay(640, 480);
@@ -183,7 +131,7 @@ TEST_F(EventLineTest, EmptyLinesAndNumbersOutsideTheTableShowNothing) {
         g_roomRecords[room].eventDone = 1;
     for (int line : {0, 152, -1, 163, 1000, 155}) {
         DrawEventLine(line);
-        EXPECT_TRUE(AllBlack(BackBuffer())) << line;
+        EXPECT_TRUE(AllOf(BackBuffer(), 0)) << line;
     }
     // Every pass gave its device context back: the back buffer can be locked for the next one.
     HDC dc = nullptr;
@@ -195,7 +143,7 @@ TEST_F(EventLineTest, NoDeviceContextDrawsNothing) {
     StartDisplay(640, 480);
     faults::FailCall("GetDC");
     DrawEventLine(1);
-    EXPECT_TRUE(AllBlack(BackBuffer()));
+    EXPECT_TRUE(AllOf(BackBuffer(), 0));
     faults::ClearAll();
     g_backSurface = nullptr;
     DrawEventLine(1);

@@ -18,29 +18,20 @@
 #include "scenes/staff_roll.h"
 #include "scenes/text_font.h"
 #include "support/test_env.h"
+#include "support/text_screen.h"
 
 namespace {
 
-struct Placed {
-    std::string text;  // code page 932
-    int x;
-    int y;
-    UINT align;
-};
+using textscreen::Text;
 
-class ResultsTextTest : public ::testing::Test {
+class ResultsTextTest : public textscreen::TextScreenTest {
 protected:
     void SetUp() override {
-        testenv::ResetPlatform();
+        TextScreenTest::SetUp();
         ResetResults();
     }
     void TearDown() override {
-        DeleteTextFont();
-        g_backSurface = nullptr;
-        if (back_) back_->Release();
-        if (dd_) dd_->Release();
-        back_ = nullptr;
-        dd_ = nullptr;
+        TextScreenTest::TearDown();
         ResetResults();
     }
     static void ResetResults() {
@@ -50,55 +41,14 @@ protected:
         g_liveRecord = {};
     }
 
-    void StartDisplay(int width, int height) {
-        g_screenWidth = width;
-        g_screenHeight = height;
-        ASSERT_EQ(DirectDrawCreate(nullptr, &dd_, nullptr), DD_OK);
-        DDSURFACEDESC desc{};
-        desc.dwSize = sizeof(desc);
-        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
-        desc.dwWidth = static_cast<DWORD>(width);
-        desc.dwHeight = static_cast<DWORD>(height);
-        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
-        ASSERT_EQ(dd_->CreateSurface(&desc, &back_, nullptr), DD_OK);
-        g_backSurface = back_;
-        ASSERT_NE(CreateTextFont(), nullptr);
-    }
-
-    std::vector<uint16_t> BackBuffer() const {
-        ddraw::SurfaceView view;
-        EXPECT_TRUE(ddraw::ViewOf(back_, view));
-        std::vector<uint16_t> pixels;
-        for (int y = 0; y < view.height; ++y) {
-            const uint16_t* row = view.pixels + y * (view.pitchBytes / 2);
-            pixels.insert(pixels.end(), row, row + view.width);
-        }
-        return pixels;
-    }
-
     // The screen the placed texts make in white, with the game's font at this display size.
-    std::vector<uint16_t> Expected(const std::vector<Placed>& texts) const {
-        std::vector<uint16_t> pixels(static_cast<size_t>(g_screenWidth) * g_screenHeight, 0);
-        HDC dc =
-            gdi::CreateSurfaceDC({pixels.data(), g_screenWidth, g_screenHeight, g_screenWidth * 2});
-        HFONT font = CreateFontA(g_screenWidth / 40, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                                 FIXED_PITCH | FF_MODERN, "ＭＳ ゴシック");
-        SelectObject(dc, font);
-        SetTextColor(dc, RGB(255, 255, 255));
-        SetBkMode(dc, TRANSPARENT);
-        for (const Placed& p : texts) {
-            SetTextAlign(dc, p.align | TA_TOP);
-            TextOutA(dc, p.x, p.y, p.text.c_str(), static_cast<int>(p.text.size()));
-        }
-        gdi::ReleaseSurfaceDC(dc);
-        DeleteObject(font);
-        return pixels;
+    std::vector<uint16_t> Expected(const std::vector<Text>& texts) const {
+        return TextScreenTest::Expected(texts, {});
     }
 
     // The labels and values of the 640 x 480 layout.
-    static std::vector<Placed> Table(const std::string& time, const std::string& enemies,
-                                     const std::string& points, const std::string& total) {
+    static std::vector<Text> Table(const std::string& time, const std::string& enemies,
+                                   const std::string& points, const std::string& total) {
         return {
             {"クリアタイム", 80, 80, TA_LEFT},
             {"倒した敵の数", 80, 96, TA_LEFT},
@@ -110,9 +60,6 @@ protected:
             {total, 320, 144, TA_RIGHT},
         };
     }
-
-    IDirectDraw* dd_ = nullptr;
-    IDirectDrawSurface* back_ = nullptr;
 };
 
 TEST(ClearTimeText, HoursMinutesAndSecondsArePaddedToFourAndJoinedByApostrophes) {
@@ -146,7 +93,7 @@ TEST_F(ResultsTextTest, TheUnlockMessagesAreCentredUnderTheResults) {
     g_unlockMessageA = 3;
     g_unlockMessageB = 4;
     DrawResultsText();
-    std::vector<Placed> expected = Table("   0'   0'   0", "   0", "   0", "   0");
+    std::vector<Text> expected = Table("   0'   0'   0", "   0", "   0", "   0");
     expected.push_back({"メテオの魔法を修得しました。", 320, 384, TA_CENTER});
     expected.push_back({"プレイヤーセレクト時に上を押すと･･･", 320, 400, TA_CENTER});
     EXPECT_EQ(BackBuffer(), Expected(expected));

@@ -1,5 +1,5 @@
 #pragma once
-// A back buffer with the game's font for the field's texts, and the picture a list of texts
+// A back buffer with the game's font for its texts, and the picture a list of texts
 // must make on it, drawn by the GDI of the stand-in itself.
 #include <gtest/gtest.h>
 
@@ -57,7 +57,8 @@ protected:
         desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
         ASSERT_EQ(dd_->CreateSurface(&desc, &back_, nullptr), DD_OK);
         g_backSurface = back_;
-        ASSERT_NE(CreateTextFont(), nullptr);
+        font_ = CreateTextFont();
+        ASSERT_NE(font_, nullptr);
     }
 
     // Fills the back buffer with one 565 colour.
@@ -82,16 +83,17 @@ protected:
         return pixels;
     }
 
-    // The screen the texts make on a background of `background`.
+    // The screen the texts make on a background of `background`, in the game's face at
+    // `fontHeight` pixels (0: the height of the display's font).
     std::vector<uint16_t> Expected(const std::vector<Text>& texts, const std::vector<Box>& boxes,
-                                   uint16_t background = 0) const {
+                                   uint16_t background = 0, int fontHeight = 0) const {
         std::vector<uint16_t> pixels(static_cast<size_t>(g_screenWidth) * g_screenHeight,
                                      background);
         HDC dc =
             gdi::CreateSurfaceDC({pixels.data(), g_screenWidth, g_screenHeight, g_screenWidth * 2});
-        HFONT font = CreateFontA(g_screenWidth / 40, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                                 FIXED_PITCH | FF_MODERN, "ＭＳ ゴシック");
+        HFONT font = CreateFontA(fontHeight ? fontHeight : g_screenWidth / 40, 0, 0, 0, FW_NORMAL,
+                                 0, 0, 0, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                 ANTIALIASED_QUALITY, FIXED_PITCH | FF_MODERN, "ＭＳ ゴシック");
         SelectObject(dc, font);
         SetBkMode(dc, TRANSPARENT);
         for (const Text& t : texts) {
@@ -117,6 +119,7 @@ protected:
         return true;
     }
 
+    HFONT font_ = nullptr;  // the game's font, as its creation returned it
     IDirectDraw* dd_ = nullptr;
     IDirectDrawSurface* back_ = nullptr;
 };
