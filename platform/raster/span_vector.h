@@ -172,14 +172,16 @@ SPAN_INLINE void Store(uint16_t* p, U16 v, int n) {
     }
 }
 
-// The texels at `index`, every lane: indexes are wrapped into the texture even for lanes past
-// the span.
+// The texels at `index`, every lane (kLow: the lower half of the lanes only, the others zero):
+// indexes are wrapped into the texture even for lanes past the span.
+template <bool kLow>
 SPAN_INLINE U16 Gather(const uint16_t* texels, const I32& index) {
+    constexpr int kRead = kLow ? kHalf : kLanes;
     int32_t lanes[kLanes];
     std::memcpy(lanes, &index.lo, sizeof(index.lo));
     std::memcpy(lanes + kHalf, &index.hi, sizeof(index.hi));
-    U16 out;
-    for (int i = 0; i < kLanes; ++i)
+    U16 out{};
+    for (int i = 0; i < kRead; ++i)
         out[i] = texels[lanes[i]];
     return out;
 }
@@ -196,21 +198,27 @@ SPAN_INLINE U32::Half PairsOf(const uint16_t* texels, const I32::Half& index,
 }
 
 // The texel at each index in the low half of a lane and the next one in the high half; the
-// caller makes sure that the next one exists.
+// caller makes sure that the next one exists. kLow reads the lower half of the lanes only and
+// leaves the others zero: the group's last pixels lie there.
+template <bool kLow>
 SPAN_INLINE U32 GatherPairs(const uint16_t* texels, const I32& index) {
 #if defined(SPAN_HARDWARE_GATHER)
     const int* base = reinterpret_cast<const int*>(texels);
-    return {(U32::Half)_mm256_i32gather_epi32(base, (__m256i)index.lo, 2),
-            (U32::Half)_mm256_i32gather_epi32(base, (__m256i)index.hi, 2)};
+    const U32::Half lo = (U32::Half)_mm256_i32gather_epi32(base, (__m256i)index.lo, 2);
+    if constexpr (kLow) return {lo, U32::Half{}};
+    return {lo, (U32::Half)_mm256_i32gather_epi32(base, (__m256i)index.hi, 2)};
 #else
-    return {PairsOf(texels, index.lo, std::make_index_sequence<kHalf>{}),
-            PairsOf(texels, index.hi, std::make_index_sequence<kHalf>{})};
+    const U32::Half lo = PairsOf(texels, index.lo, std::make_index_sequence<kHalf>{});
+    if constexpr (kLow) return {lo, U32::Half{}};
+    return {lo, PairsOf(texels, index.hi, std::make_index_sequence<kHalf>{})};
 #endif
 }
 
-// Whether any lane of `v` equals `value`.
+// Whether any lane of `v` (kLow: of its lower half) equals `value`.
+template <bool kLow>
 SPAN_INLINE bool AnyEqual(const I32& v, int32_t value) {
-    const I32::Half equal = (v.lo == value) | (v.hi == value);
+    I32::Half equal = v.lo == value;
+    if constexpr (!kLow) equal |= v.hi == value;
 #if defined(SPAN_PACK_AVX2)
     return !_mm256_testz_si256((__m256i)equal, (__m256i)equal);
 #elif defined(SPAN_PACK_SSE41)
@@ -250,9 +258,12 @@ SPAN_INLINE U16 Min(U16 a, U16 b) {
     return a < b ? a : b;
 }
 
-// a * (32 - f) + b * f over 32; the weights are 5-bit.
+// a * (32 - f) + b * f over 32, for f in 0..32 and channels of up to 6 bits. That sum is
+// 32 * a + (b - a) * f, so the quotient is a plus (b - a) * f over 32 rounded down: one
+// multiplication in place of two.
 SPAN_INLINE U16 Lerp(U16 a, U16 b, U16 f) {
-    return (a * (32 - f) + b * f) >> 5;
+    const S16 change = (S16)(b - a) * (S16)f;
+    return a + (U16)(change >> 5);
 }
 
 SPAN_INLINE Channels Lerp(const Channels& a, const Channels& b, U16 f) {
@@ -384,25 +395,26 @@ struct SpanConstants {
 // The texel at each index. With a hardware gather of 32-bit words, each word read is the texel
 // and the next one; the last texel of the texture, which has none after it, is read as the
 // upper half of the word before it.
+template <bool kLow>
 SPAN_INLINE U16 GatherTexels(const SpanConstants& k, const I32& index) {
     if constexpr (kHardwareGather) {
         const I32 below = {index.lo < k.lastTexel ? index.lo : k.lastTexel - 1,
                            index.hi < k.lastTexel ? index.hi : k.lastTexel - 1};
-        const U32 pairs = GatherPairs(k.texels, below);
+        const U32 pairs = GatherPairs<kLow>(k.texels, below);
         const I32::Half lastLo = index.lo == k.lastTexel, lastHi = index.hi == k.lastTexel;
         const U32 texels = {lastLo ? pairs.lo >> 16 : pairs.lo, lastHi ? pairs.hi >> 16 : pairs.hi};
         return Narrow(texels);
     } else {
-        return Gather(k.texels, index);
+        return Gather<kLow>(k.texels, index);
     }
 }
 
 // The texel nearest to (u, v); keyed texels leave the mask.
-template <bool kKeyed>
+template <bool kKeyed, bool kLow>
 SPAN_INLINE U16 NearestTexel(const SpanConstants& k, const U32& u, const U32& v, S16& mask) {
     const I32 column = (Signed(u) >> 16) & k.wrapU;
     const I32 row = TimesPitch((Signed(v) >> 16) & k.wrapV, k.pitch);
-    const U16 texel = GatherTexels(k, row + column);
+    const U16 texel = GatherTexels<kLow>(k, row + column);
     if constexpr (kKeyed) {
         const S16 keyed = ((texel == k.key) & k.keyOn) | ((texel == U16{}) & k.blackOn);
         mask &= ~keyed;
@@ -410,36 +422,40 @@ SPAN_INLINE U16 NearestTexel(const SpanConstants& k, const U32& u, const U32& v,
     return texel;
 }
 
-template <Tex kTex, bool kKeyed, bool kTinted>
+template <Tex kTex, bool kKeyed, bool kTinted, bool kLow>
 SPAN_INLINE Channels Source(const SpanConstants& k, const U32& u, const U32& v, S16& mask) {
     if constexpr (kTex == Tex::kNone) {
         return {k.r, k.g, k.b};
     } else {
         Channels c;
         if constexpr (kTex == Tex::kNearest || kKeyed) {
-            const U16 texel = NearestTexel<kKeyed>(k, u, v, mask);
+            const U16 texel = NearestTexel<kKeyed, kLow>(k, u, v, mask);
             if constexpr (kTex == Tex::kNearest) c = Unpack(texel);
         }
         if constexpr (kTex == Tex::kBilinear) {
             const I32 us = Signed(u - 32768u), vs = Signed(v - 32768u);
             const U16 fx = NarrowSmall((us >> 11) & 31), fy = NarrowSmall((vs >> 11) & 31);
             const I32 x0 = (us >> 16) & k.wrapU, x1 = ((us >> 16) + 1) & k.wrapU;
-            const I32 r0 = TimesPitch((vs >> 16) & k.wrapV, k.pitch);
-            const I32 r1 = TimesPitch(((vs >> 16) + 1) & k.wrapV, k.pitch);
+            // The next row is the one below, or the first past the last.
+            const I32 y0 = (vs >> 16) & k.wrapV;
+            const I32 r0 = TimesPitch(y0, k.pitch);
+            const I32 r1 = {y0.lo == k.wrapV ? 0 : r0.lo + k.pitch,
+                            y0.hi == k.wrapV ? 0 : r0.hi + k.pitch};
             U16 t00, t01, t10, t11;
-            if (kHardwareGather && !AnyEqual(x0, k.wrapU)) {
+            if (kHardwareGather && !AnyEqual<kLow>(x0, k.wrapU)) {
                 // No lane wraps to the next copy of the texture: each row's two texels are
                 // neighbours in memory.
-                const U32 p0 = GatherPairs(k.texels, r0 + x0), p1 = GatherPairs(k.texels, r1 + x0);
+                const U32 p0 = GatherPairs<kLow>(k.texels, r0 + x0);
+                const U32 p1 = GatherPairs<kLow>(k.texels, r1 + x0);
                 t00 = Narrow(p0);
                 t01 = NarrowSmall(p0 >> 16);
                 t10 = Narrow(p1);
                 t11 = NarrowSmall(p1 >> 16);
             } else {
-                t00 = Gather(k.texels, r0 + x0);
-                t01 = Gather(k.texels, r0 + x1);
-                t10 = Gather(k.texels, r1 + x0);
-                t11 = Gather(k.texels, r1 + x1);
+                t00 = Gather<kLow>(k.texels, r0 + x0);
+                t01 = Gather<kLow>(k.texels, r0 + x1);
+                t10 = Gather<kLow>(k.texels, r1 + x0);
+                t11 = Gather<kLow>(k.texels, r1 + x1);
             }
             const Channels top = Lerp(Unpack(t00), Unpack(t01), fx);
             const Channels bottom = Lerp(Unpack(t10), Unpack(t11), fx);
@@ -474,7 +490,8 @@ SPAN_INLINE U16 Combine(const Channels& s, U16 destination, const SpanConstants&
 
 // The first n pixels at `color` and `depth`. Inlined twice per span loop: once for whole groups,
 // where n is the lane count and every loop over the lanes unrolls, and once for the last group.
-template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted, bool kWhole>
+template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted, bool kWhole,
+          bool kLow = false>
 SPAN_INLINE void DrawGroup(uint16_t* color, uint16_t* depth, int n, const SpanConstants& k,
                            const U32& u, const U32& v, const U32& z) {
     S16 mask = LaneIndexes16(std::make_index_sequence<kLanes>{}) < U16{} + static_cast<uint16_t>(n);
@@ -487,9 +504,10 @@ SPAN_INLINE void DrawGroup(uint16_t* color, uint16_t* depth, int n, const SpanCo
     const U16 destination = Load<kWhole>(color, n);
     U16 blended;
     if constexpr (kTex == Tex::kNearest && !kTinted && kBlend == Blend::kOpaque) {
-        blended = NearestTexel<kKeyed>(k, u, v, mask);  // the texel as it is
+        blended = NearestTexel<kKeyed, kLow>(k, u, v, mask);  // the texel as it is
     } else {
-        blended = Combine<kBlend>(Source<kTex, kKeyed, kTinted>(k, u, v, mask), destination, k);
+        blended =
+            Combine<kBlend>(Source<kTex, kKeyed, kTinted, kLow>(k, u, v, mask), destination, k);
     }
     const U16 keep = (U16)mask;
     Store<kWhole>(color, (blended & keep) | (destination & ~keep), n);
@@ -578,11 +596,15 @@ SPAN_INLINE void DrawVectorSpan(const SpanContext& c, const SpanConstants& k, in
                 if (n == kLanes) {
                     DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true>(
                         colorAt, depthAt, kLanes, k, u, v, z);
-                } else if (x + g + kLanes <= t.width) {
-                    DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true>(
+                } else if (x + g + kLanes > t.width) {
+                    DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, false>(
+                        colorAt, depthAt, n, k, u, v, z);
+                } else if (n <= kHalf) {
+                    // Only the lower half of the lanes is drawn: no texel is read for the rest.
+                    DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true, true>(
                         colorAt, depthAt, n, k, u, v, z);
                 } else {
-                    DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, false>(
+                    DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true>(
                         colorAt, depthAt, n, k, u, v, z);
                 }
                 if constexpr (kZUsed) z += dz * static_cast<uint32_t>(kLanes);
