@@ -19,12 +19,7 @@ protected:
 
     void Reset(int magic, float distance = 1.2f) {
         g_liveRecord.magicIndex = magic;
-        ClearEffects();
-        Rest(g_actors[0]);
-        Rest(g_actors[1]);
-        g_actors[1].hp = g_actors[1].maxHp;
-        PlaceEnemy(distance);
-        Steps(2);
+        RestFighters(distance);
     }
 
     void ExpectAtRest() {

@@ -16,15 +16,6 @@ protected:
         if (HasFatalFailure()) return;
         SpawnEnemy();
     }
-
-    void Reset() {
-        ClearEffects();
-        Rest(g_actors[0]);
-        Rest(g_actors[1]);
-        g_actors[1].hp = g_actors[1].maxHp;
-        PlaceEnemy(1.2f);
-        Steps(2);
-    }
 };
 
 struct InputCase {
@@ -53,7 +44,7 @@ TEST_F(Char2Game, EachInputSequenceStartsItsMotionsInOrderAndEndsAtRest) {
     };
     for (const InputCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Reset();
+        RestFighters();
         pinDistance_ = kReach;
         EXPECT_EQ(Play(c.presses), c.motions);
         pinDistance_ = 0;
@@ -69,7 +60,7 @@ TEST_F(Char2Game, EachInputSequenceStartsItsMotionsInOrderAndEndsAtRest) {
 }
 
 TEST_F(Char2Game, TheThirdSpecialHitsOnceInEachOfItsTwoWindows) {
-    Reset();
+    RestFighters();
     Actor& enemy = g_actors[1];
     enemy.canKnockDown = enemy.canBlowBack = enemy.canLaunch = enemy.canStun = 0;
     // The spin sweeps the blade round the body at about 3.

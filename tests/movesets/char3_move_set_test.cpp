@@ -13,15 +13,6 @@ protected:
         if (HasFatalFailure()) return;
         SpawnEnemy();
     }
-
-    void Reset() {
-        ClearEffects();
-        Rest(g_actors[0]);
-        Rest(g_actors[1]);
-        g_actors[1].hp = g_actors[1].maxHp;
-        PlaceEnemy(1.2f);
-        Steps(2);
-    }
 };
 
 struct InputCase {
@@ -48,7 +39,7 @@ TEST_F(Char3Game, EachInputSequenceStartsItsMotionsInOrderAndEndsAtRest) {
     };
     for (const InputCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Reset();
+        RestFighters();
         EXPECT_EQ(Play(c.presses), c.motions);
         const Actor& player = g_actors[0];
         EXPECT_EQ(player.action, kActIdle);
@@ -58,7 +49,7 @@ TEST_F(Char3Game, EachInputSequenceStartsItsMotionsInOrderAndEndsAtRest) {
 }
 
 TEST_F(Char3Game, TheThrustTrainRunsTwiceAndHitsOnlyInsideItsWindows) {
-    Reset();
+    RestFighters();
     Actor& enemy = g_actors[1];
     enemy.canKnockDown = enemy.canBlowBack = enemy.canLaunch = enemy.canStun = 0;
     pinDistance_ = 1.2f;

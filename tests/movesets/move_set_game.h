@@ -82,6 +82,16 @@ protected:
         home_ = g_actors[0].pos;
     }
 
+    // Both fighters at rest, the enemy at full health `distance` in front of the player.
+    void RestFighters(float distance = 1.2f) {
+        ClearEffects();
+        Rest(g_actors[0]);
+        Rest(g_actors[1]);
+        g_actors[1].hp = g_actors[1].maxHp;
+        PlaceEnemy(distance);
+        Steps(2);
+    }
+
     // The player back where it entered the room: the lunges of one move after another would
     // otherwise carry it across the room and out through an exit.
     void ReturnHome() {
