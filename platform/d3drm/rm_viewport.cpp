@@ -202,10 +202,19 @@ void ViewportImpl::Flush() {
 void ViewportImpl::DrawMesh(const MeshBuilderImpl& mesh, const Affine& world) {
     const Affine toCamera = world * view_;
     const MeshGeometry& geometry = mesh.Geometry();
-    cameraSpace_.resize(geometry.positions.size());
-    for (size_t i = 0; i < geometry.positions.size(); ++i)
-        cameraSpace_[i] = toCamera.TransformPoint(geometry.positions[i]);
+    const size_t count = geometry.positions.size();
     const bool textured = !geometry.textureCoords.empty();
+    cameraSpace_.resize(count);
+    projected_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        cameraSpace_[i] = toCamera.TransformPoint(geometry.positions[i]);
+        raster::Vertex& v = projected_[i];
+        v = Project(cameraSpace_[i]);
+        if (textured && i < geometry.textureCoords.size()) {
+            v.u = geometry.textureCoords[i].u;
+            v.v = geometry.textureCoords[i].v;
+        }
+    }
 
     for (const FaceImpl* face : mesh.Faces()) {
         const D3DCOLOR color = face->Color();
@@ -228,13 +237,10 @@ void ViewportImpl::DrawMesh(const MeshBuilderImpl& mesh, const Affine& world) {
         }
         const size_t first = out.size();
         float depth = 0;
+        const float cr = Channel(r), cg = Channel(g), cb = Channel(b);
         auto vertex = [&](uint32_t index) {
-            raster::Vertex v = Project(cameraSpace_[index]);
-            v.r = Channel(r), v.g = Channel(g), v.b = Channel(b), v.a = a;
-            if (textured) {
-                v.u = geometry.textureCoords[index].u;
-                v.v = geometry.textureCoords[index].v;
-            }
+            raster::Vertex v = projected_[index];
+            v.r = cr, v.g = cg, v.b = cb, v.a = a;
             return v;
         };
         for (size_t i = 1; i + 1 < indices.size(); ++i) {

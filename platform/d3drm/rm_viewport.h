@@ -111,6 +111,7 @@ private:
     raster::Target target_;
     Affine view_;
     std::vector<Vec3> cameraSpace_;
+    std::vector<raster::Vertex> projected_;  // each vertex of the mesh being drawn, uncoloured
     std::vector<raster::Vertex> batch_;
     const TextureImpl* batchTexture_ = nullptr;
     std::vector<raster::Vertex> deferred_;

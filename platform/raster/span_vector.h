@@ -314,14 +314,13 @@ class PerspectiveBlocks {
 public:
     SPAN_INLINE PerspectiveBlocks(const TriangleSetup& s, const TextureSampler& sampler, float uw,
                                   float vw, float iw)
-        : s_(s), sampler_(sampler), uw_(uw), vw_(vw), iw_(iw) {
-        reciprocal_ = Reciprocal(F4{} + iw)[0];
-    }
+        : s_(s), sampler_(sampler), uw_(uw), vw_(vw), iw_(iw) {}
 
     // The coordinates of the next chunks of a span with `remaining` pixels left; the number of
     // chunks filled.
     SPAN_INLINE int Next(int remaining, ChunkBlock& out) {
         F4 startUw{}, startVw{}, endUw{}, endVw{}, endIw = F4{} + 1.0f, n = F4{} + 16.0f;
+        const float startIw = iw_;
         int chunks = 0;
         for (; chunks < kBlockChunks && remaining > 0; ++chunks) {
             const int length = remaining < kSpanStep ? remaining : kSpanStep;
@@ -337,9 +336,18 @@ public:
             endIw[chunks] = iw_;
             n[chunks] = count;
         }
-        const F4 endReciprocal = Reciprocal(endIw);
-        const F4 startReciprocal = {reciprocal_, endReciprocal[0], endReciprocal[1],
-                                    endReciprocal[2]};
+        F4 endReciprocal, startReciprocal;
+        if (first_ && chunks < kBlockChunks) {
+            // The span's first block divides at its start in the lane its fourth end leaves.
+            const F4 r = Reciprocal(F4{startIw, endIw[0], endIw[1], endIw[2]});
+            startReciprocal = r;
+            endReciprocal = F4{r[1], r[2], r[3], 1.0f};
+        } else {
+            if (first_) reciprocal_ = Reciprocal(F4{} + startIw)[0];
+            endReciprocal = Reciprocal(endIw);
+            startReciprocal = F4{reciprocal_, endReciprocal[0], endReciprocal[1], endReciprocal[2]};
+        }
+        first_ = false;
         reciprocal_ = endReciprocal[chunks - 1];
         // The chunk's end lies one pixel past the span and may fall just outside the triangle.
         const F4 w1 = Select(endIw > 1e-12f, endReciprocal, startReciprocal);
@@ -378,7 +386,8 @@ private:
     const TriangleSetup& s_;
     const TextureSampler& sampler_;
     float uw_, vw_, iw_;
-    float reciprocal_;  // 1 / w at the start of the next chunk
+    float reciprocal_ = 0;  // 1 / w at the start of the next chunk, once past the first block
+    bool first_ = true;
 };
 
 // What one span knows before its first pixel.
@@ -452,10 +461,10 @@ SPAN_INLINE Channels Source(const SpanConstants& k, const U32& u, const U32& v, 
                 t10 = Narrow(p1);
                 t11 = NarrowSmall(p1 >> 16);
             } else {
-                t00 = Gather<kLow>(k.texels, r0 + x0);
-                t01 = Gather<kLow>(k.texels, r0 + x1);
-                t10 = Gather<kLow>(k.texels, r1 + x0);
-                t11 = Gather<kLow>(k.texels, r1 + x1);
+                t00 = GatherTexels<kLow>(k, r0 + x0);
+                t01 = GatherTexels<kLow>(k, r0 + x1);
+                t10 = GatherTexels<kLow>(k, r1 + x0);
+                t11 = GatherTexels<kLow>(k, r1 + x1);
             }
             const Channels top = Lerp(Unpack(t00), Unpack(t01), fx);
             const Channels bottom = Lerp(Unpack(t10), Unpack(t11), fx);
