@@ -233,6 +233,22 @@ SPAN_INLINE bool AnyEqual(const I32& v, int32_t value) {
 #endif
 }
 
+// Whether any lane of `v` is not zero.
+SPAN_INLINE bool AnyNonZero(U16 v) {
+#if defined(SPAN_PACK_AVX2)
+    return !_mm256_testz_si256((__m256i)v, (__m256i)v);
+#elif defined(SPAN_PACK_SSE41)
+    return !_mm_testz_si128((__m128i)v, (__m128i)v);
+#else
+    uint64_t words[sizeof(v) / 8];
+    std::memcpy(words, &v, sizeof(v));
+    uint64_t any = 0;
+    for (uint64_t w : words)
+        any |= w;
+    return any != 0;
+#endif
+}
+
 // Row numbers times the pitch. Without a 32-bit multiply (SSE2) it is a 16-bit multiply-add of
 // the row, less than 32768, by the pitch, also less than 32768 (the set-up checks both).
 SPAN_INLINE I32 TimesPitch(const I32& row, int pitch) {
@@ -431,51 +447,78 @@ SPAN_INLINE U16 NearestTexel(const SpanConstants& k, const U32& u, const U32& v,
     return texel;
 }
 
+// The texels a pixel's colour is made of: the nearest one, or the four of the bilinear filter.
+struct Texels {
+    U16 t00, t01, t10, t11;
+    U16 fx, fy;
+};
+
+template <Tex kTex, bool kKeyed, bool kLow>
+SPAN_INLINE Texels FetchTexels(const SpanConstants& k, const U32& u, const U32& v, S16& mask) {
+    Texels t{};
+    if constexpr (kTex == Tex::kNearest) {
+        t.t00 = NearestTexel<kKeyed, kLow>(k, u, v, mask);
+    } else if constexpr (kTex == Tex::kBilinear) {
+        if constexpr (kKeyed) NearestTexel<kKeyed, kLow>(k, u, v, mask);
+        const I32 us = Signed(u - 32768u), vs = Signed(v - 32768u);
+        t.fx = NarrowSmall((us >> 11) & 31);
+        t.fy = NarrowSmall((vs >> 11) & 31);
+        const I32 x0 = (us >> 16) & k.wrapU, x1 = ((us >> 16) + 1) & k.wrapU;
+        // The next row is the one below, or the first past the last.
+        const I32 y0 = (vs >> 16) & k.wrapV;
+        const I32 r0 = TimesPitch(y0, k.pitch);
+        const I32 r1 = {y0.lo == k.wrapV ? 0 : r0.lo + k.pitch,
+                        y0.hi == k.wrapV ? 0 : r0.hi + k.pitch};
+        if (kHardwareGather && !AnyEqual<kLow>(x0, k.wrapU)) {
+            // No lane wraps to the next copy of the texture: each row's two texels are
+            // neighbours in memory.
+            const U32 p0 = GatherPairs<kLow>(k.texels, r0 + x0);
+            const U32 p1 = GatherPairs<kLow>(k.texels, r1 + x0);
+            t.t00 = Narrow(p0);
+            t.t01 = NarrowSmall(p0 >> 16);
+            t.t10 = Narrow(p1);
+            t.t11 = NarrowSmall(p1 >> 16);
+        } else {
+            t.t00 = GatherTexels<kLow>(k, r0 + x0);
+            t.t01 = GatherTexels<kLow>(k, r0 + x1);
+            t.t10 = GatherTexels<kLow>(k, r1 + x0);
+            t.t11 = GatherTexels<kLow>(k, r1 + x1);
+        }
+    }
+    return t;
+}
+
+// Whether every texel fetched is black, so that the filtered and tinted colour is black too.
+template <Tex kTex>
+SPAN_INLINE bool AllBlack(const Texels& t) {
+    if constexpr (kTex == Tex::kNearest) return !AnyNonZero(t.t00);
+    return !AnyNonZero(t.t00 | t.t01 | t.t10 | t.t11);
+}
+
+template <Tex kTex, bool kTinted>
+SPAN_INLINE Channels Filter(const SpanConstants& k, const Texels& t) {
+    Channels c;
+    if constexpr (kTex == Tex::kNearest) {
+        c = Unpack(t.t00);
+    } else {
+        const Channels top = Lerp(Unpack(t.t00), Unpack(t.t01), t.fx);
+        const Channels bottom = Lerp(Unpack(t.t10), Unpack(t.t11), t.fx);
+        c = Lerp(top, bottom, t.fy);
+    }
+    if constexpr (kTinted) {
+        c.r = (c.r * k.r + 128) >> 8;
+        c.g = (c.g * k.g + 128) >> 8;
+        c.b = (c.b * k.b + 128) >> 8;
+    }
+    return c;
+}
+
 template <Tex kTex, bool kKeyed, bool kTinted, bool kLow>
 SPAN_INLINE Channels Source(const SpanConstants& k, const U32& u, const U32& v, S16& mask) {
     if constexpr (kTex == Tex::kNone) {
         return {k.r, k.g, k.b};
     } else {
-        Channels c;
-        if constexpr (kTex == Tex::kNearest || kKeyed) {
-            const U16 texel = NearestTexel<kKeyed, kLow>(k, u, v, mask);
-            if constexpr (kTex == Tex::kNearest) c = Unpack(texel);
-        }
-        if constexpr (kTex == Tex::kBilinear) {
-            const I32 us = Signed(u - 32768u), vs = Signed(v - 32768u);
-            const U16 fx = NarrowSmall((us >> 11) & 31), fy = NarrowSmall((vs >> 11) & 31);
-            const I32 x0 = (us >> 16) & k.wrapU, x1 = ((us >> 16) + 1) & k.wrapU;
-            // The next row is the one below, or the first past the last.
-            const I32 y0 = (vs >> 16) & k.wrapV;
-            const I32 r0 = TimesPitch(y0, k.pitch);
-            const I32 r1 = {y0.lo == k.wrapV ? 0 : r0.lo + k.pitch,
-                            y0.hi == k.wrapV ? 0 : r0.hi + k.pitch};
-            U16 t00, t01, t10, t11;
-            if (kHardwareGather && !AnyEqual<kLow>(x0, k.wrapU)) {
-                // No lane wraps to the next copy of the texture: each row's two texels are
-                // neighbours in memory.
-                const U32 p0 = GatherPairs<kLow>(k.texels, r0 + x0);
-                const U32 p1 = GatherPairs<kLow>(k.texels, r1 + x0);
-                t00 = Narrow(p0);
-                t01 = NarrowSmall(p0 >> 16);
-                t10 = Narrow(p1);
-                t11 = NarrowSmall(p1 >> 16);
-            } else {
-                t00 = GatherTexels<kLow>(k, r0 + x0);
-                t01 = GatherTexels<kLow>(k, r0 + x1);
-                t10 = GatherTexels<kLow>(k, r1 + x0);
-                t11 = GatherTexels<kLow>(k, r1 + x1);
-            }
-            const Channels top = Lerp(Unpack(t00), Unpack(t01), fx);
-            const Channels bottom = Lerp(Unpack(t10), Unpack(t11), fx);
-            c = Lerp(top, bottom, fy);
-        }
-        if constexpr (kTinted) {
-            c.r = (c.r * k.r + 128) >> 8;
-            c.g = (c.g * k.g + 128) >> 8;
-            c.b = (c.b * k.b + 128) >> 8;
-        }
-        return c;
+        return Filter<kTex, kTinted>(k, FetchTexels<kTex, kKeyed, kLow>(k, u, v, mask));
     }
 }
 
@@ -504,6 +547,18 @@ template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool k
 SPAN_INLINE void DrawGroup(uint16_t* color, uint16_t* depth, int n, const SpanConstants& k,
                            const U32& u, const U32& v, const U32& z) {
     S16 mask = LaneIndexes16(std::make_index_sequence<kLanes>{}) < U16{} + static_cast<uint16_t>(n);
+    if constexpr (kBlend == Blend::kAdd && kTex != Tex::kNone && !kZWrite) {
+        // Adding black leaves every pixel as it is: a group of black texels draws nothing. Effect
+        // textures are black around their shapes.
+        const Texels texels = FetchTexels<kTex, kKeyed, kLow>(k, u, v, mask);
+        if (AllBlack<kTex>(texels)) return;
+        if constexpr (kZTest) mask &= NarrowSmall(z >> 16) <= Load<kWhole>(depth, n);
+        const U16 destination = Load<kWhole>(color, n);
+        const U16 blended = Combine<kBlend>(Filter<kTex, kTinted>(k, texels), destination, k);
+        const U16 keep = (U16)mask;
+        Store<kWhole>(color, (blended & keep) | (destination & ~keep), n);
+        return;
+    }
     U16 zValue{}, stored{};
     if constexpr (kZTest || kZWrite) {
         zValue = NarrowSmall(z >> 16);

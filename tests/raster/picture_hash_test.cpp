@@ -36,7 +36,9 @@ uint64_t Fnv1a(const std::vector<uint16_t>& words) {
     return h;
 }
 
-enum class TextureKind { kNone, kPow2, kOddSize, kColorKey, kBlackDecal };
+// kGlow: black blocks of 8 x 8 texels between coloured ones, as effect textures are black
+// around their shapes.
+enum class TextureKind { kNone, kPow2, kOddSize, kColorKey, kBlackDecal, kGlow };
 enum class Tint { kWhite, kFlat, kGouraud };
 enum class Geometry { kScatter, kClipped, kRoom, kFloor };
 
@@ -89,6 +91,7 @@ struct TextureImage {
             for (int x = 0; x < width; ++x) {
                 uint16_t t = static_cast<uint16_t>(random.Next());
                 if ((x / 4 + y / 4) % 5 == 0) t = kind == TextureKind::kBlackDecal ? 0 : 0xF81F;
+                if (kind == TextureKind::kGlow && (x / 8 + y / 8) % 2 == 0) t = 0;
                 texels[static_cast<size_t>(y) * pitch + x] = t;
             }
         }
@@ -298,6 +301,14 @@ const Case kCases[] = {
      0x4216a06b426ee077, 0xf7c81b9078d86f6c},
     {"floor_bilinear_alpha_tinted", kBi, Blend::kAlpha, true, true, TextureKind::kColorKey,
      Tint::kFlat, Geometry::kFloor, 0x0847f2a46d9e3f7e, 0x7549bbc1ee06a256},
+    {"nearest_add_glow", kNear, Blend::kAdd, true, false, TextureKind::kGlow, Tint::kFlat,
+     Geometry::kScatter, 0xe9e8785f206939f0, 0xf7c81b9078d86f6c},
+    {"bilinear_add_glow", kBi, Blend::kAdd, true, false, TextureKind::kGlow, Tint::kWhite,
+     Geometry::kScatter, 0x73388fbbe25d13f4, 0xf7c81b9078d86f6c},
+    {"floor_nearest_add_glow", kNear, Blend::kAdd, false, false, TextureKind::kGlow, Tint::kWhite,
+     Geometry::kFloor, 0xf88f41bbbcb86ffa, 0xf7c81b9078d86f6c},
+    {"floor_bilinear_add_glow", kBi, Blend::kAdd, true, false, TextureKind::kGlow, Tint::kFlat,
+     Geometry::kFloor, 0x1acbe119c9c2a090, 0xf7c81b9078d86f6c},
     {"floor_nearest_odd_size", kNear, Blend::kMultiply, true, true, TextureKind::kOddSize,
      Tint::kFlat, Geometry::kFloor, 0x62d532465ce5052b, 0x5233dc3cfc61454d},
 };
