@@ -214,25 +214,6 @@ SPAN_INLINE U32 GatherPairs(const uint16_t* texels, const I32& index) {
 #endif
 }
 
-// Whether any lane of `v` (kLow: of its lower half) equals `value`.
-template <bool kLow>
-SPAN_INLINE bool AnyEqual(const I32& v, int32_t value) {
-    I32::Half equal = v.lo == value;
-    if constexpr (!kLow) equal |= v.hi == value;
-#if defined(SPAN_PACK_AVX2)
-    return !_mm256_testz_si256((__m256i)equal, (__m256i)equal);
-#elif defined(SPAN_PACK_SSE41)
-    return !_mm_testz_si128((__m128i)equal, (__m128i)equal);
-#else
-    uint64_t words[sizeof(equal) / 8];
-    std::memcpy(words, &equal, sizeof(equal));
-    uint64_t any = 0;
-    for (uint64_t w : words)
-        any |= w;
-    return any != 0;
-#endif
-}
-
 // Whether any lane of `v` is not zero.
 SPAN_INLINE bool AnyNonZero(U16 v) {
 #if defined(SPAN_PACK_AVX2)
@@ -247,6 +228,14 @@ SPAN_INLINE bool AnyNonZero(U16 v) {
         any |= w;
     return any != 0;
 #endif
+}
+
+// Whether any lane of `v` (kLow: of its lower half) equals `value`.
+template <bool kLow>
+SPAN_INLINE bool AnyEqual(const I32& v, int32_t value) {
+    I32::Half equal = v.lo == value;
+    if constexpr (!kLow) equal |= v.hi == value;
+    return AnyNonZero((U16)equal);
 }
 
 // Row numbers times the pitch. Without a 32-bit multiply (SSE2) it is a 16-bit multiply-add of
