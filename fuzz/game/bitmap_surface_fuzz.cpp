@@ -1,7 +1,5 @@
 // A BMP read into a real 16-bit off-screen surface with its colour key, as the game loads every
 // picture: the copy stays inside both the file's bytes and the surface.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,30 +8,14 @@
 
 #include "engine/bitmap_surfaces.h"
 #include "engine/graphics_device.h"
+#include "fuzz/scratch.h"
 #include "host/test/test_host.h"
 
-namespace {
-
-char g_folder[] = "/tmp/tollan-bitmap-surface-fuzz-XXXXXX";
-
-// The file lies in a folder of its own, removed when the program ends.
-const std::string& ScratchFile() {
-    static const std::string path = [] {
-        if (!::mkdtemp(g_folder)) std::abort();
-        std::atexit([] { ::rmdir(g_folder); });
-        return std::string(g_folder) + "/t.bmp";
-    }();
-    return path;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& path = ScratchFile();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) std::abort();
-    if (size > 0) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const std::string& path = fuzz::ScratchFile("bitmap-surface", "t.bmp");
+    fuzz::WriteInput(path.c_str(), data, size);
 
     host::InstallTestHost();
     g_pixelFormat = {11, 5, 0, 5, 6, 5, 0xF800, 0x07E0, 0x001F};

@@ -2,9 +2,6 @@
 // last taking the rest), read as a new game reads them, and every slot is then played back as a
 // joint tap of X and Z asks for it. A playback must end within the 600 words of its record, and
 // a name is drawn within its 20 bytes.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,41 +10,16 @@
 
 #include "actors/actor.h"
 #include "field/field_scene.h"
+#include "fuzz/scratch.h"
 #include "host/test/test_host.h"
 #include "scenes/combo_files.h"
 #include "scenes/text_font.h"
 
 namespace {
 
-char g_folder[] = "/tmp/tollan-combo-fuzz-XXXXXX";
-
 void RemoveFiles() {
     for (const char* path : g_comboFilePaths)
         std::remove(path);
-}
-
-// The game folder is a scratch folder of its own, the current directory while the target runs,
-// removed when the program ends.
-void EnterScratchFolder() {
-    static const bool entered = [] {
-        if (!::mkdtemp(g_folder) || ::chdir(g_folder) != 0 || ::mkdir("combo", 0755) != 0) {
-            std::abort();
-        }
-        std::atexit([] {
-            RemoveFiles();
-            ::rmdir("combo");
-            if (::chdir("/") == 0) ::rmdir(g_folder);
-        });
-        return true;
-    }();
-    (void)entered;
-}
-
-void WriteBytes(const char* path, const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) std::abort();
-    if (size > 0) std::fwrite(data, 1, size, file);
-    std::fclose(file);
 }
 
 // Plays the selected combo with nothing pressed; aborts when it does not end by itself.
@@ -67,12 +39,12 @@ void PlayWhole() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    EnterScratchFolder();
+    fuzz::EnterScratchFolder("combo", {"combo"}, RemoveFiles);
     for (int n = 0; n < kComboSlotCount; ++n) {
         const size_t begin = std::min(size, n * size_t{kComboFileBytes});
         const size_t end =
             n == kComboSlotCount - 1 ? size : std::min(size, (n + 1) * size_t{kComboFileBytes});
-        WriteBytes(g_comboFilePaths[n], data + begin, end - begin);
+        fuzz::WriteInput(g_comboFilePaths[n], data + begin, end - begin);
     }
     host::InstallTestHost();
     for (ComboRecord& combo : g_combos)

@@ -1,9 +1,6 @@
 // The save-file reader: the input is laid out as the four record files (188 bytes each, the last
 // taking the rest) and as every older save file, then read as a new game after a game of 12,000
 // total clear points would read them. Every field that indexes a table must come out in its range.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,12 +8,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/scratch.h"
 #include "host/test/test_host.h"
 #include "scenes/save_files.h"
 
 namespace {
-
-char g_folder[] = "/tmp/tollan-save-fuzz-XXXXXX";
 
 constexpr const char* kOlderFiles[] = {"dat/itm01.dat", "dat/itm02.dat",   "dat/itm03.dat",
                                        "dat/itm04.dat", "dat/itm05_0.dat", "dat/itm05_1.dat"};
@@ -26,30 +22,6 @@ void RemoveFiles() {
         std::remove(path);
     for (const char* path : kOlderFiles)
         std::remove(path);
-}
-
-// The game folder is a scratch folder of its own, the current directory while the target runs,
-// removed when the program ends.
-void EnterScratchFolder() {
-    static const bool entered = [] {
-        if (!::mkdtemp(g_folder) || ::chdir(g_folder) != 0 || ::mkdir("dat", 0755) != 0) {
-            std::abort();
-        }
-        std::atexit([] {
-            RemoveFiles();
-            ::rmdir("dat");
-            if (::chdir("/") == 0) ::rmdir(g_folder);
-        });
-        return true;
-    }();
-    (void)entered;
-}
-
-void WriteBytes(const char* path, const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) std::abort();
-    if (size > 0) std::fwrite(data, 1, size, file);
-    std::fclose(file);
 }
 
 bool InRange(int32_t value, int32_t low, int32_t high) {
@@ -69,14 +41,14 @@ void CheckRecord(const CharacterRecord& record) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    EnterScratchFolder();
+    fuzz::EnterScratchFolder("save", {"dat"}, RemoveFiles);
     for (int n = 0; n < kRecordCount; ++n) {
         const size_t begin = std::min(size, n * kRecordBytes);
         const size_t end = n == kRecordCount - 1 ? size : std::min(size, (n + 1) * kRecordBytes);
-        WriteBytes(g_saveFilePaths[n], data + begin, end - begin);
+        fuzz::WriteInput(g_saveFilePaths[n], data + begin, end - begin);
     }
     for (const char* path : kOlderFiles)
-        WriteBytes(path, data, size);
+        fuzz::WriteInput(path, data, size);
 
     host::InstallTestHost();
     for (CharacterRecord& record : g_characterRecords)

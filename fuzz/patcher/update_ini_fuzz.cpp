@@ -1,7 +1,5 @@
 // The patcher's INI class over update.ini: the whole file read through the profile functions'
 // buffer copies with the patcher's own buffer sizes.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,21 +8,10 @@
 
 #include "class/ini.h"
 #include "class/my_error.h"
+#include "fuzz/scratch.h"
 #include "host/test/test_host.h"
 
 namespace {
-
-char g_folder[] = "/tmp/tollan-update-ini-fuzz-XXXXXX";
-
-// The file lies in a folder of its own, removed when the program ends.
-const std::string& ScratchFile() {
-    static const std::string path = [] {
-        if (!::mkdtemp(g_folder)) std::abort();
-        std::atexit([] { ::rmdir(g_folder); });
-        return std::string(g_folder) + "/update.ini";
-    }();
-    return path;
-}
 
 // The patcher's sizes: section and key lists of 4 KiB, values of 1 KiB.
 constexpr int kSectionListSize = 4096;
@@ -34,11 +21,8 @@ constexpr int kValueSize = 1024;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& path = ScratchFile();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) std::abort();
-    if (size > 0) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const std::string& path = fuzz::ScratchFile("update-ini", "update.ini");
+    fuzz::WriteInput(path.c_str(), data, size);
 
     host::InstallTestHost();
     CINI ini(path, kSectionListSize, kKeyListSize, kValueSize);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dmusic/dmusic.h"
+#include "fuzz/scratch.h"
 #include "host/test/test_host.h"
 #include "win32/com.h"
 
@@ -17,17 +18,8 @@ namespace {
 
 constexpr char kFileName[] = "t.mid";
 
-char g_folder[] = "/tmp/tollan-midi-fuzz-XXXXXX";
-
-// The file is written into a folder of its own, which becomes the current directory and is
-// removed when the program ends.
-void EnterScratchFolder() {
-    static const bool entered = [] {
-        if (!::mkdtemp(g_folder) || ::chdir(g_folder) != 0) std::abort();
-        std::atexit([] { ::rmdir(g_folder); });
-        return true;
-    }();
-    (void)entered;
+void RemoveInput() {
+    std::remove(kFileName);
 }
 
 template <typename T>
@@ -70,11 +62,8 @@ void Play(host::TestHost& host, IDirectMusicPerformance2* performance,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    EnterScratchFolder();
-    std::FILE* file = std::fopen(kFileName, "wb");
-    if (!file) std::abort();
-    if (size > 0) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    fuzz::EnterScratchFolder("midi", {}, RemoveInput);
+    fuzz::WriteInput(kFileName, data, size);
 
     host::TestHost& host = host::InstallTestHost();
     LPDIRECTSOUND directSound = nullptr;
@@ -100,6 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     performance->Release();
     directSound->Release();
     CoUninitialize();
-    std::remove(kFileName);
+    RemoveInput();
     return 0;
 }
