@@ -76,9 +76,12 @@ const Affine& FrameImpl::World() const {
 // ancestor's matrix, so it is folded alone.
 Vec3 FrameImpl::WorldOrigin() const {
     if (worldMade_ != 0 && ChainUnchangedSince(worldMade_)) return world_.t;
+    if (originMade_ != 0 && ChainUnchangedSince(originMade_)) return origin_;
     Vec3 origin = local_.t;
     for (const FrameImpl* p = parent_; p != nullptr; p = p->parent_)
         origin = p->local_.TransformPoint(origin);
+    origin_ = origin;
+    originMade_ = g_lastChange;
     return origin;
 }
 
@@ -109,6 +112,7 @@ bool FrameImpl::Attach(FrameImpl* child) {
     if (child->parent_ != nullptr) child->parent_->Detach(child);
     child->parent_ = this;
     child->Touch();
+    CountTurning(child->turning_);
     children_.push_back(std::move(held));
     return true;
 }
@@ -120,6 +124,13 @@ void FrameImpl::Detach(FrameImpl* child) {
     children_.erase(it);
     child->parent_ = nullptr;
     child->Touch();
+    CountTurning(-child->turning_);
+}
+
+void FrameImpl::CountTurning(int delta) {
+    if (delta == 0) return;
+    for (FrameImpl* f = this; f != nullptr; f = f->parent_)
+        f->turning_ += delta;
 }
 
 HRESULT FrameImpl::AddChild(LPDIRECT3DRMFRAME child) {
@@ -170,7 +181,7 @@ HRESULT FrameImpl::GetParent(LPDIRECT3DRMFRAME* parent) {
 
 HRESULT FrameImpl::SetPosition(LPDIRECT3DRMFRAME reference, D3DVALUE x, D3DVALUE y, D3DVALUE z) {
     if (faults::ShouldFail("IDirect3DRMFrame::SetPosition")) return D3DRMERR_BADVALUE;
-    local_.t = ReferenceToParent(reference).TransformPoint(ToVec(x, y, z));
+    local_.t = PointToParent(reference, ToVec(x, y, z));
     Touch();
     return D3DRM_OK;
 }
@@ -199,6 +210,13 @@ Affine FrameImpl::ReferenceToParent(LPDIRECT3DRMFRAME reference) {
     if (frame == this) return local_;
     if (frame != nullptr && frame == parent_) return Affine{};
     return ReferenceWorld(reference) * ParentWorldInverse();
+}
+
+Vec3 FrameImpl::PointToParent(LPDIRECT3DRMFRAME reference, Vec3 v) {
+    const FrameImpl* frame = ImplOf<FrameImpl>(reference);
+    if (frame == this) return local_.TransformPoint(v);
+    if (frame != nullptr && frame == parent_) return IdentityPoint(v);
+    return (ReferenceWorld(reference) * ParentWorldInverse()).TransformPoint(v);
 }
 
 // z the unit direction, y the up vector made perpendicular to it, x = y x z (left-handed); the
@@ -249,6 +267,7 @@ HRESULT FrameImpl::SetRotation(LPDIRECT3DRMFRAME reference, D3DVALUE x, D3DVALUE
         axis = WorldInverse().TransformVector(ReferenceWorld(reference).TransformVector(axis));
     }
     rotationAxis_ = axis;
+    CountTurning(int{theta != 0} - int{rotationAngle_ != 0});
     rotationAngle_ = theta;
     return D3DRM_OK;
 }
@@ -299,6 +318,7 @@ HRESULT FrameImpl::LookAt(LPDIRECT3DRMFRAME target, LPDIRECT3DRMFRAME reference,
 }
 
 HRESULT FrameImpl::Move(D3DVALUE delta) {
+    if (turning_ == 0) return D3DRM_OK;
     if (rotationAngle_ != 0) {
         local_ = Affine::Rotation(rotationAxis_, rotationAngle_ * delta) * local_;
         Touch();

@@ -64,6 +64,8 @@ protected:
 private:
     ~FrameImpl() override;
     void Detach(FrameImpl* child);
+    // Adds `delta` to the count of turning frames of this frame and of each ancestor.
+    void CountTurning(int delta);
     // The local matrix or the parent has changed.
     void Touch();
     // No frame from this one up to the root has changed since `stamp`.
@@ -75,6 +77,8 @@ private:
     const Affine& ParentWorldInverse() const;
     // The matrix from the reference's coordinates to the parent's (null: the scene root's).
     Affine ReferenceToParent(LPDIRECT3DRMFRAME reference);
+    // `v` in the reference's coordinates as a point of the parent's, as ReferenceToParent maps it.
+    Vec3 PointToParent(LPDIRECT3DRMFRAME reference, Vec3 v);
     // Sets the local axes along the unit direction `z`, keeping the origin.
     void Orient(Vec3 z, Vec3 up, const Affine& toParent);
 
@@ -85,10 +89,14 @@ private:
     mutable Affine worldInverse_;
     mutable uint64_t worldMade_ = 0;  // 0: not made
     mutable uint64_t inverseMade_ = 0;
+    mutable Vec3 origin_;  // WorldOrigin() while the world matrix is not kept
+    mutable uint64_t originMade_ = 0;
     std::vector<win32::ComPtr<FrameImpl>> children_;
     std::vector<win32::ComPtr<IDirect3DRMVisual>> visuals_;
     Vec3 rotationAxis_{0, 1, 0};  // in the frame's own coordinates
     float rotationAngle_ = 0;
+    // The frames of this subtree, this one included, that turn on Move: Move skips the others.
+    int turning_ = 0;
     D3DCOLOR background_ = 0xFF000000u;
 };
 

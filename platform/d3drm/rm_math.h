@@ -51,6 +51,14 @@ struct Affine {
     Affine Inverse() const;
 };
 
+// Affine{}.TransformPoint(v) without its products: x * 1 + y * 0 + z * 0 + 0 is x + 0 while the
+// three are finite, the sums of zeros only turning -0 into +0.
+inline Vec3 IdentityPoint(Vec3 v) {
+    if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))
+        return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f};
+    return Affine{}.TransformPoint(v);
+}
+
 // a then b: v * (a * b) = (v * a) * b.
 Affine operator*(const Affine& a, const Affine& b);
 
