@@ -18,7 +18,16 @@ HRESULT Material::QueryInterface(REFIID, void** object) {
 
 HRESULT Material::SetMaterial(LPD3DMATERIAL material) {
     if (!material) return D3DERR_INVALIDCALL;
-    material_ = *material;
+    // Field by field: callers fill the record on the stack a piece at a time, and a copy in wider
+    // pieces than theirs waits for their stores to land (the particles set one every step).
+    material_.dwSize = material->dwSize;
+    material_.diffuse = material->diffuse;
+    material_.ambient = material->ambient;
+    material_.specular = material->specular;
+    material_.emissive = material->emissive;
+    material_.power = material->power;
+    material_.hTexture = material->hTexture;
+    material_.dwRampSize = material->dwRampSize;
     return D3D_OK;
 }
 

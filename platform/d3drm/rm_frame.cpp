@@ -78,8 +78,10 @@ Vec3 FrameImpl::WorldOrigin() const {
     if (worldMade_ != 0 && ChainUnchangedSince(worldMade_)) return world_.t;
     if (originMade_ != 0 && ChainUnchangedSince(originMade_)) return origin_;
     Vec3 origin = local_.t;
-    for (const FrameImpl* p = parent_; p != nullptr; p = p->parent_)
-        origin = p->local_.TransformPoint(origin);
+    for (const FrameImpl* p = parent_; p != nullptr; p = p->parent_) {
+        // The scene root mostly keeps the identity: its products would change nothing but -0.
+        origin = p->local_.IsIdentity() ? IdentityPoint(origin) : p->local_.TransformPoint(origin);
+    }
     origin_ = origin;
     originMade_ = g_lastChange;
     return origin;
