@@ -74,7 +74,7 @@ const Affine& FrameImpl::World() const {
 
 // The translation row of each product in World() depends only on the one before and on the
 // ancestor's matrix, so it is folded alone.
-Vec3 FrameImpl::WorldOrigin() const {
+const Vec3& FrameImpl::WorldOrigin() const {
     if (worldMade_ != 0 && ChainUnchangedSince(worldMade_)) return world_.t;
     if (originMade_ != 0 && ChainUnchangedSince(originMade_)) return origin_;
     Vec3 origin = local_.t;
@@ -84,7 +84,7 @@ Vec3 FrameImpl::WorldOrigin() const {
     }
     origin_ = origin;
     originMade_ = g_lastChange;
-    return origin;
+    return origin_;
 }
 
 const Affine& FrameImpl::WorldInverse() const {
@@ -183,7 +183,15 @@ HRESULT FrameImpl::GetParent(LPDIRECT3DRMFRAME* parent) {
 
 HRESULT FrameImpl::SetPosition(LPDIRECT3DRMFRAME reference, D3DVALUE x, D3DVALUE y, D3DVALUE z) {
     if (faults::ShouldFail("IDirect3DRMFrame::SetPosition")) return D3DRMERR_BADVALUE;
-    local_.t = PointToParent(reference, ToVec(x, y, z));
+    const FrameImpl* frame = ImplOf<FrameImpl>(reference);
+    const Vec3 v = ToVec(x, y, z);
+    if (frame == this) {
+        local_.t = local_.TransformPoint(v);
+    } else if (frame != nullptr && frame == parent_) {
+        local_.t = IdentityPoint(v);  // what ReferenceToParent's identity gives
+    } else {
+        local_.t = ReferenceToParent(reference).TransformPoint(v);
+    }
     Touch();
     return D3DRM_OK;
 }
@@ -214,17 +222,10 @@ Affine FrameImpl::ReferenceToParent(LPDIRECT3DRMFRAME reference) {
     return ReferenceWorld(reference) * ParentWorldInverse();
 }
 
-Vec3 FrameImpl::PointToParent(LPDIRECT3DRMFRAME reference, Vec3 v) {
-    const FrameImpl* frame = ImplOf<FrameImpl>(reference);
-    if (frame == this) return local_.TransformPoint(v);
-    if (frame != nullptr && frame == parent_) return IdentityPoint(v);
-    return (ReferenceWorld(reference) * ParentWorldInverse()).TransformPoint(v);
-}
-
 // z the unit direction, y the up vector made perpendicular to it, x = y x z (left-handed); the
 // axes are unit vectors in the space of `z` and `up` and reach the parent's space through
 // `toParent`.
-void FrameImpl::Orient(Vec3 z, Vec3 up, const Affine& toParent) {
+void FrameImpl::Orient(const Vec3& z, const Vec3& up, const Affine& toParent) {
     Vec3 y{0, 0, 0};
     if (!UnitOf(up - z * Dot(up, z), y)) {
         // Up along the direction: any perpendicular.
@@ -315,7 +316,8 @@ HRESULT FrameImpl::LookAt(LPDIRECT3DRMFRAME target, LPDIRECT3DRMFRAME reference,
     if (aim == nullptr) return D3DRMERR_BADOBJECT;
     Vec3 z;
     if (!UnitOf(aim->WorldOrigin() - WorldOrigin(), z)) return D3DRM_OK;
-    Orient(z, ReferenceWorld(reference).Row(1), ParentWorldInverse());
+    const Vec3 up = ReferenceWorld(reference).Row(1);
+    Orient(z, up, ParentWorldInverse());
     return D3DRM_OK;
 }
 

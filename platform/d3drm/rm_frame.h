@@ -47,8 +47,9 @@ public:
     }
     // The local matrix times each ancestor's in turn, from this frame up to the root.
     const Affine& World() const;
-    // World().t, computed the same way without the axes.
-    Vec3 WorldOrigin() const;
+    // World().t, computed the same way without the axes; kept like the world matrix. A reference,
+    // so that the calls made per particle pass it without packing it into registers.
+    const Vec3& WorldOrigin() const;
     const Affine& WorldInverse() const;
     FrameImpl* Parent() const { return parent_; }
     FrameImpl* Root();
@@ -77,10 +78,8 @@ private:
     const Affine& ParentWorldInverse() const;
     // The matrix from the reference's coordinates to the parent's (null: the scene root's).
     Affine ReferenceToParent(LPDIRECT3DRMFRAME reference);
-    // `v` in the reference's coordinates as a point of the parent's, as ReferenceToParent maps it.
-    Vec3 PointToParent(LPDIRECT3DRMFRAME reference, Vec3 v);
     // Sets the local axes along the unit direction `z`, keeping the origin.
-    void Orient(Vec3 z, Vec3 up, const Affine& toParent);
+    void Orient(const Vec3& z, const Vec3& up, const Affine& toParent);
 
     Affine local_;
     FrameImpl* parent_ = nullptr;
