@@ -1,6 +1,7 @@
 #include "d3drm/rm_frame.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "d3drm/rm_array.h"
@@ -25,6 +26,15 @@ bool UnitOf(Vec3 a, Vec3& unit) {
     if (!(length > 1e-12f) || !std::isfinite(length)) return false;
     unit = a * (1.0f / length);
     return true;
+}
+
+// Dot(up, z) for the unit `z`, as far as up - z * Dot(up, z) can tell. Against the up of an
+// unturned reference, (0, 1, 0) to the bit, it is z.y: the other terms are signed zeros, and
+// subtracting z times a zero from that up loses the zero's sign again.
+float AlongUp(const Vec3& up, const Vec3& z) {
+    const bool unitY =
+        std::bit_cast<uint32_t>(up.x) == 0 && std::bit_cast<uint32_t>(up.z) == 0 && up.y == 1.0f;
+    return unitY ? z.y : Dot(up, z);
 }
 
 using FrameArrayImpl = ObjectArray<IDirect3DRMFrameArray, IDirect3DRMFrame, FrameImpl>;
@@ -227,7 +237,7 @@ Affine FrameImpl::ReferenceToParent(LPDIRECT3DRMFRAME reference) {
 // `toParent`.
 void FrameImpl::Orient(const Vec3& z, const Vec3& up, const Affine& toParent) {
     Vec3 y{0, 0, 0};
-    if (!UnitOf(up - z * Dot(up, z), y)) {
+    if (!UnitOf(up - z * AlongUp(up, z), y)) {
         // Up along the direction: any perpendicular.
         const Vec3 candidates[] = {{0, 1, 0}, {1, 0, 0}};
         for (const Vec3 c : candidates) {
