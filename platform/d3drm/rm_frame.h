@@ -81,21 +81,23 @@ private:
     // Sets the local axes along the unit direction `z`, keeping the origin.
     void Orient(const Vec3& z, const Vec3& up, const Affine& toParent);
 
+    // What the calls made per particle read, together: the fewer cache lines a frame spreads
+    // them over, the fewer a full effect pool waits for.
     Affine local_;
     FrameImpl* parent_ = nullptr;
     uint64_t changed_ = 0;
+    mutable uint64_t worldMade_ = 0;  // 0: not made
+    mutable uint64_t originMade_ = 0;
+    mutable Vec3 origin_;  // WorldOrigin() while the world matrix is not kept
+    // The frames of this subtree, this one included, that turn on Move: Move skips the others.
+    int turning_ = 0;
     mutable Affine world_;
     mutable Affine worldInverse_;
-    mutable uint64_t worldMade_ = 0;  // 0: not made
     mutable uint64_t inverseMade_ = 0;
-    mutable Vec3 origin_;  // WorldOrigin() while the world matrix is not kept
-    mutable uint64_t originMade_ = 0;
     std::vector<win32::ComPtr<FrameImpl>> children_;
     std::vector<win32::ComPtr<IDirect3DRMVisual>> visuals_;
     Vec3 rotationAxis_{0, 1, 0};  // in the frame's own coordinates
     float rotationAngle_ = 0;
-    // The frames of this subtree, this one included, that turn on Move: Move skips the others.
-    int turning_ = 0;
     D3DCOLOR background_ = 0xFF000000u;
 };
 
