@@ -65,7 +65,7 @@ void FrameImpl::Touch() {
     changed_ = ++g_lastChange;
 }
 
-bool FrameImpl::ChainUnchangedSince(uint64_t stamp) const {
+inline bool FrameImpl::ChainUnchangedSince(uint64_t stamp) const {
     if (stamp == g_lastChange) return true;
     for (const FrameImpl* f = this; f != nullptr; f = f->parent_) {
         if (f->changed_ > stamp) return false;
