@@ -54,6 +54,15 @@ uint64_t g_lastChange = 0;
 
 }  // namespace
 
+FrameImpl::FrameImpl() {
+    Touch();
+}
+
+void FrameImpl::SetLocal(const Affine& local) {
+    local_ = local;
+    Touch();
+}
+
 FrameImpl::~FrameImpl() {
     for (FrameImpl* child : children_) {
         child->parent_ = nullptr;
@@ -61,7 +70,7 @@ FrameImpl::~FrameImpl() {
     }
 }
 
-void FrameImpl::Touch() {
+inline void FrameImpl::Touch() {
     changed_ = ++g_lastChange;
 }
 

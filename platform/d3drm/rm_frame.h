@@ -14,7 +14,7 @@ namespace rm {
 
 class FrameImpl final : public Object<IDirect3DRMFrame2> {
 public:
-    FrameImpl() { Touch(); }
+    FrameImpl();
 
     HRESULT AddChild(LPDIRECT3DRMFRAME child) override;
     HRESULT DeleteChild(LPDIRECT3DRMFRAME child) override;
@@ -41,10 +41,7 @@ public:
 
     // Internal use.
     const Affine& Local() const { return local_; }
-    void SetLocal(const Affine& local) {
-        local_ = local;
-        Touch();
-    }
+    void SetLocal(const Affine& local);
     // The local matrix times each ancestor's in turn, from this frame up to the root.
     const Affine& World() const;
     // World().t, computed the same way without the axes; kept like the world matrix. A reference,
