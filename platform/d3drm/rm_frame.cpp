@@ -1,6 +1,7 @@
 #include "d3drm/rm_frame.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "d3drm/rm_array.h"
@@ -27,6 +28,15 @@ bool UnitOf(Vec3 a, Vec3& unit) {
     return true;
 }
 
+// Dot(up, z) for the unit `z`, as far as up - z * Dot(up, z) can tell. Against the up of an
+// unturned reference, (0, 1, 0) to the bit, it is z.y: the other terms are signed zeros, and
+// subtracting z times a zero from that up loses the zero's sign again.
+float AlongUp(const Vec3& up, const Vec3& z) {
+    const bool unitY =
+        std::bit_cast<uint32_t>(up.x) == 0 && std::bit_cast<uint32_t>(up.z) == 0 && up.y == 1.0f;
+    return unitY ? z.y : Dot(up, z);
+}
+
 using FrameArrayImpl = ObjectArray<IDirect3DRMFrameArray, IDirect3DRMFrame, FrameImpl>;
 
 }  // namespace
@@ -44,6 +54,15 @@ uint64_t g_lastChange = 0;
 
 }  // namespace
 
+FrameImpl::FrameImpl() {
+    Touch();
+}
+
+void FrameImpl::SetLocal(const Affine& local) {
+    local_ = local;
+    Touch();
+}
+
 FrameImpl::~FrameImpl() {
     for (FrameImpl* child : children_) {
         child->parent_ = nullptr;
@@ -51,11 +70,11 @@ FrameImpl::~FrameImpl() {
     }
 }
 
-void FrameImpl::Touch() {
+inline void FrameImpl::Touch() {
     changed_ = ++g_lastChange;
 }
 
-bool FrameImpl::ChainUnchangedSince(uint64_t stamp) const {
+inline bool FrameImpl::ChainUnchangedSince(uint64_t stamp) const {
     if (stamp == g_lastChange) return true;
     for (const FrameImpl* f = this; f != nullptr; f = f->parent_) {
         if (f->changed_ > stamp) return false;
@@ -74,12 +93,17 @@ const Affine& FrameImpl::World() const {
 
 // The translation row of each product in World() depends only on the one before and on the
 // ancestor's matrix, so it is folded alone.
-Vec3 FrameImpl::WorldOrigin() const {
+const Vec3& FrameImpl::WorldOrigin() const {
     if (worldMade_ != 0 && ChainUnchangedSince(worldMade_)) return world_.t;
+    if (originMade_ != 0 && ChainUnchangedSince(originMade_)) return origin_;
     Vec3 origin = local_.t;
-    for (const FrameImpl* p = parent_; p != nullptr; p = p->parent_)
-        origin = p->local_.TransformPoint(origin);
-    return origin;
+    for (const FrameImpl* p = parent_; p != nullptr; p = p->parent_) {
+        // The scene root mostly keeps the identity: its products would change nothing but -0.
+        origin = p->local_.IsIdentity() ? IdentityPoint(origin) : p->local_.TransformPoint(origin);
+    }
+    origin_ = origin;
+    originMade_ = g_lastChange;
+    return origin_;
 }
 
 const Affine& FrameImpl::WorldInverse() const {
@@ -109,6 +133,7 @@ bool FrameImpl::Attach(FrameImpl* child) {
     if (child->parent_ != nullptr) child->parent_->Detach(child);
     child->parent_ = this;
     child->Touch();
+    CountTurning(child->turning_);
     children_.push_back(std::move(held));
     return true;
 }
@@ -120,6 +145,13 @@ void FrameImpl::Detach(FrameImpl* child) {
     children_.erase(it);
     child->parent_ = nullptr;
     child->Touch();
+    CountTurning(-child->turning_);
+}
+
+void FrameImpl::CountTurning(int delta) {
+    if (delta == 0) return;
+    for (FrameImpl* f = this; f != nullptr; f = f->parent_)
+        f->turning_ += delta;
 }
 
 HRESULT FrameImpl::AddChild(LPDIRECT3DRMFRAME child) {
@@ -170,7 +202,15 @@ HRESULT FrameImpl::GetParent(LPDIRECT3DRMFRAME* parent) {
 
 HRESULT FrameImpl::SetPosition(LPDIRECT3DRMFRAME reference, D3DVALUE x, D3DVALUE y, D3DVALUE z) {
     if (faults::ShouldFail("IDirect3DRMFrame::SetPosition")) return D3DRMERR_BADVALUE;
-    local_.t = ReferenceToParent(reference).TransformPoint(ToVec(x, y, z));
+    const FrameImpl* frame = ImplOf<FrameImpl>(reference);
+    const Vec3 v = ToVec(x, y, z);
+    if (frame == this) {
+        local_.t = local_.TransformPoint(v);
+    } else if (frame != nullptr && frame == parent_) {
+        local_.t = IdentityPoint(v);  // what ReferenceToParent's identity gives
+    } else {
+        local_.t = ReferenceToParent(reference).TransformPoint(v);
+    }
     Touch();
     return D3DRM_OK;
 }
@@ -204,9 +244,9 @@ Affine FrameImpl::ReferenceToParent(LPDIRECT3DRMFRAME reference) {
 // z the unit direction, y the up vector made perpendicular to it, x = y x z (left-handed); the
 // axes are unit vectors in the space of `z` and `up` and reach the parent's space through
 // `toParent`.
-void FrameImpl::Orient(Vec3 z, Vec3 up, const Affine& toParent) {
+void FrameImpl::Orient(const Vec3& z, const Vec3& up, const Affine& toParent) {
     Vec3 y{0, 0, 0};
-    if (!UnitOf(up - z * Dot(up, z), y)) {
+    if (!UnitOf(up - z * AlongUp(up, z), y)) {
         // Up along the direction: any perpendicular.
         const Vec3 candidates[] = {{0, 1, 0}, {1, 0, 0}};
         for (const Vec3 c : candidates) {
@@ -249,6 +289,7 @@ HRESULT FrameImpl::SetRotation(LPDIRECT3DRMFRAME reference, D3DVALUE x, D3DVALUE
         axis = WorldInverse().TransformVector(ReferenceWorld(reference).TransformVector(axis));
     }
     rotationAxis_ = axis;
+    CountTurning(int{theta != 0} - int{rotationAngle_ != 0});
     rotationAngle_ = theta;
     return D3DRM_OK;
 }
@@ -294,11 +335,13 @@ HRESULT FrameImpl::LookAt(LPDIRECT3DRMFRAME target, LPDIRECT3DRMFRAME reference,
     if (aim == nullptr) return D3DRMERR_BADOBJECT;
     Vec3 z;
     if (!UnitOf(aim->WorldOrigin() - WorldOrigin(), z)) return D3DRM_OK;
-    Orient(z, ReferenceWorld(reference).Row(1), ParentWorldInverse());
+    const Vec3 up = ReferenceWorld(reference).Row(1);
+    Orient(z, up, ParentWorldInverse());
     return D3DRM_OK;
 }
 
 HRESULT FrameImpl::Move(D3DVALUE delta) {
+    if (turning_ == 0) return D3DRM_OK;
     if (rotationAngle_ != 0) {
         local_ = Affine::Rotation(rotationAxis_, rotationAngle_ * delta) * local_;
         Touch();

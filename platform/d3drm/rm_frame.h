@@ -14,7 +14,7 @@ namespace rm {
 
 class FrameImpl final : public Object<IDirect3DRMFrame2> {
 public:
-    FrameImpl() { Touch(); }
+    FrameImpl();
 
     HRESULT AddChild(LPDIRECT3DRMFRAME child) override;
     HRESULT DeleteChild(LPDIRECT3DRMFRAME child) override;
@@ -41,14 +41,12 @@ public:
 
     // Internal use.
     const Affine& Local() const { return local_; }
-    void SetLocal(const Affine& local) {
-        local_ = local;
-        Touch();
-    }
+    void SetLocal(const Affine& local);
     // The local matrix times each ancestor's in turn, from this frame up to the root.
     const Affine& World() const;
-    // World().t, computed the same way without the axes.
-    Vec3 WorldOrigin() const;
+    // World().t, computed the same way without the axes; kept like the world matrix. A reference,
+    // so that the calls made per particle pass it without packing it into registers.
+    const Vec3& WorldOrigin() const;
     const Affine& WorldInverse() const;
     FrameImpl* Parent() const { return parent_; }
     FrameImpl* Root();
@@ -64,6 +62,8 @@ protected:
 private:
     ~FrameImpl() override;
     void Detach(FrameImpl* child);
+    // Adds `delta` to the count of turning frames of this frame and of each ancestor.
+    void CountTurning(int delta);
     // The local matrix or the parent has changed.
     void Touch();
     // No frame from this one up to the root has changed since `stamp`.
@@ -76,14 +76,20 @@ private:
     // The matrix from the reference's coordinates to the parent's (null: the scene root's).
     Affine ReferenceToParent(LPDIRECT3DRMFRAME reference);
     // Sets the local axes along the unit direction `z`, keeping the origin.
-    void Orient(Vec3 z, Vec3 up, const Affine& toParent);
+    void Orient(const Vec3& z, const Vec3& up, const Affine& toParent);
 
+    // What the calls made per particle read, together: the fewer cache lines a frame spreads
+    // them over, the fewer a full effect pool waits for.
     Affine local_;
     FrameImpl* parent_ = nullptr;
     uint64_t changed_ = 0;
+    mutable uint64_t worldMade_ = 0;  // 0: not made
+    mutable uint64_t originMade_ = 0;
+    mutable Vec3 origin_;  // WorldOrigin() while the world matrix is not kept
+    // The frames of this subtree, this one included, that turn on Move: Move skips the others.
+    int turning_ = 0;
     mutable Affine world_;
     mutable Affine worldInverse_;
-    mutable uint64_t worldMade_ = 0;  // 0: not made
     mutable uint64_t inverseMade_ = 0;
     std::vector<win32::ComPtr<FrameImpl>> children_;
     std::vector<win32::ComPtr<IDirect3DRMVisual>> visuals_;

@@ -2,6 +2,7 @@
 // Vectors, quaternions and affine matrices of the scene graph. Row vectors: v' = v * M; the
 // matrix rows are the images of the x, y and z axes, then the translation.
 #include <cmath>
+#include <cstring>
 
 #include "xfile/vector_math.h"
 
@@ -47,9 +48,24 @@ struct Affine {
                 v.x * m[0][1] + v.y * m[1][1] + v.z * m[2][1],
                 v.x * m[0][2] + v.y * m[1][2] + v.z * m[2][2]};
     }
+    // Every bit as Affine{} has it.
+    bool IsIdentity() const;
     // The inverse; a singular matrix (a zero scale) gives its pseudo-inverse on the zero axes: 0.
     Affine Inverse() const;
 };
+
+// Affine{}.TransformPoint(v) without its products: x * 1 + y * 0 + z * 0 + 0 is x + 0 while the
+// three are finite, the sums of zeros only turning -0 into +0.
+inline Vec3 IdentityPoint(Vec3 v) {
+    if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))
+        return {v.x + 0.0f, v.y + 0.0f, v.z + 0.0f};
+    return Affine{}.TransformPoint(v);
+}
+
+inline bool Affine::IsIdentity() const {
+    static const Affine kIdentity{};
+    return std::memcmp(this, &kIdentity, sizeof(Affine)) == 0;
+}
 
 // a then b: v * (a * b) = (v * a) * b.
 Affine operator*(const Affine& a, const Affine& b);

@@ -2,6 +2,7 @@
 // scales, LookAt and re-parenting; and the references frames hold.
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "rm_fixture.h"
 
@@ -311,6 +312,119 @@ TEST_F(FrameTest, KeptWorldMatricesFollowEveryChangeOfTheChain) {
             EXPECT_EQ(got[i].y, want[i].y) << "reading " << i;
             EXPECT_EQ(got[i].z, want[i].z) << "reading " << i;
         }
+    }
+}
+
+// A frame looking at the camera twice, with a change of either chain in between, and Move after
+// it: every read gives exactly what chains built afresh and changed before the one look give.
+// Between the two looks the frames keep what they read (world origins) and what Move may skip
+// (subtrees where nothing turns).
+TEST_F(FrameTest, KeptOriginsAndTurningSubtreesFollowEveryChange) {
+    struct Chains {
+        IDirect3DRMFrame2 *rig, *camera, *holder, *effect, *particle, *spinner;
+    };
+    auto build = [](FrameTest& t) {
+        Chains c{};
+        c.rig = t.Frame(t.scene_);
+        c.rig->SetPosition(t.scene_, 0, 3, -6);
+        c.rig->AddRotation(D3DRMCOMBINE_BEFORE, 0, 1, 0, 0.2f);
+        c.camera = t.Frame(c.rig);
+        c.camera->SetPosition(c.rig, 0.5f, 1, -2);
+        c.holder = t.Frame(t.scene_);
+        c.holder->SetPosition(t.scene_, 1, 0, 2);
+        c.holder->AddScale(D3DRMCOMBINE_REPLACE, 1.5f, 1, 1.5f);
+        c.effect = t.Frame(c.holder);
+        c.effect->SetOrientation(t.scene_, 1, 0, 1, 0, 1, 0);
+        c.effect->SetPosition(c.holder, 0, 1, 0);
+        c.particle = t.Frame(c.effect);
+        c.particle->SetPosition(c.effect, 0.3f, -0.2f, 0.7f);
+        c.spinner = t.Frame(t.scene_);
+        c.spinner->SetPosition(t.scene_, -2, 0, 1);
+        c.spinner->SetRotation(c.spinner, 0, 1, 0, 0.4f);
+        return c;
+    };
+    auto look = [](FrameTest& t, const Chains& c) {
+        c.particle->LookAt(c.camera, t.scene_, D3DRMCONSTRAIN_Z);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(FrameTest&, const Chains&)> change;
+    };
+    const Case cases[] = {
+        {"the camera moves",
+         [](FrameTest& t, const Chains& c) { c.camera->SetPosition(t.scene_, 2, 2, -5); }},
+        {"the camera's parent turns",
+         [](FrameTest&, const Chains& c) {
+             c.rig->AddRotation(D3DRMCOMBINE_AFTER, 0, 1, 0, 0.7f);
+         }},
+        {"the camera goes under the particle's parent",
+         [](FrameTest&, const Chains& c) { c.effect->AddChild(c.camera); }},
+        {"the particle moves relative to its parent",
+         [](FrameTest&, const Chains& c) { c.particle->SetPosition(c.effect, -1, 0.5f, 0); }},
+        {"the particle's grandparent moves",
+         [](FrameTest& t, const Chains& c) { c.holder->SetPosition(t.scene_, -3, 1, 0); }},
+        {"the particle goes under the camera's parent",
+         [](FrameTest&, const Chains& c) { c.rig->AddChild(c.particle); }},
+        {"the particle's parent goes under the turning frame",
+         [](FrameTest&, const Chains& c) { c.spinner->AddChild(c.effect); }},
+        {"the particle's parent turns, then is taken from the scene and put back",
+         [](FrameTest& t, const Chains& c) {
+             c.effect->SetRotation(c.effect, 1, 0, 0, 0.3f);
+             t.scene_->DeleteChild(c.holder);
+             t.scene_->AddChild(c.holder);
+         }},
+        {"the turning frame takes the particle's parent, then stops",
+         [](FrameTest&, const Chains& c) {
+             c.spinner->AddChild(c.holder);
+             c.spinner->SetRotation(c.spinner, 0, 1, 0, 0);
+         }},
+        {"the particle's parent turns, then the particle leaves it",
+         [](FrameTest& t, const Chains& c) {
+             c.effect->SetRotation(c.effect, 0, 0, 1, 0.5f);
+             t.scene_->AddChild(c.particle);
+         }},
+    };
+    auto read = [](FrameTest& t, const Chains& c) {
+        std::vector<D3DVECTOR> r(5);
+        c.particle->GetPosition(t.scene_, &r[0]);
+        c.particle->GetOrientation(t.scene_, &r[1], &r[2]);
+        c.effect->GetPosition(t.scene_, &r[3]);
+        c.camera->GetPosition(t.scene_, &r[4]);
+        return r;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Chains kept = build(*this);
+        look(*this, kept);
+        scene_->Move(1.0f);
+        look(*this, kept);
+        c.change(*this, kept);
+        look(*this, kept);
+        scene_->Move(1.0f);
+        look(*this, kept);
+        const std::vector<D3DVECTOR> after = read(*this, kept);
+        scene_->DeleteChild(kept.rig);
+        scene_->DeleteChild(kept.holder);
+        scene_->DeleteChild(kept.spinner);
+        scene_->DeleteChild(kept.particle);
+        scene_->DeleteChild(kept.effect);
+
+        const Chains fresh = build(*this);
+        scene_->Move(1.0f);
+        c.change(*this, fresh);
+        scene_->Move(1.0f);
+        look(*this, fresh);
+        const std::vector<D3DVECTOR> expected = read(*this, fresh);
+        for (size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].x, expected[i].x) << "reading " << i;
+            EXPECT_EQ(after[i].y, expected[i].y) << "reading " << i;
+            EXPECT_EQ(after[i].z, expected[i].z) << "reading " << i;
+        }
+        scene_->DeleteChild(fresh.rig);
+        scene_->DeleteChild(fresh.holder);
+        scene_->DeleteChild(fresh.spinner);
+        scene_->DeleteChild(fresh.particle);
+        scene_->DeleteChild(fresh.effect);
     }
 }
 
