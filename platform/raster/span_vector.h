@@ -502,15 +502,6 @@ SPAN_INLINE Channels Filter(const SpanConstants& k, const Texels& t) {
     return c;
 }
 
-template <Tex kTex, bool kKeyed, bool kTinted, bool kLow>
-SPAN_INLINE Channels Source(const SpanConstants& k, const U32& u, const U32& v, S16& mask) {
-    if constexpr (kTex == Tex::kNone) {
-        return {k.r, k.g, k.b};
-    } else {
-        return Filter<kTex, kTinted>(k, FetchTexels<kTex, kKeyed, kLow>(k, u, v, mask));
-    }
-}
-
 template <Blend kBlend>
 SPAN_INLINE U16 Combine(const Channels& s, U16 destination, const SpanConstants& k) {
     if constexpr (kBlend == Blend::kOpaque) {
@@ -536,17 +527,14 @@ template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool k
 SPAN_INLINE void DrawGroup(uint16_t* color, uint16_t* depth, int n, const SpanConstants& k,
                            const U32& u, const U32& v, const U32& z) {
     S16 mask = LaneIndexes16(std::make_index_sequence<kLanes>{}) < U16{} + static_cast<uint16_t>(n);
+    // The texels first, the depth and the destination after them: fewer vectors are held across
+    // the fetch.
+    Texels texels{};
+    if constexpr (kTex != Tex::kNone) texels = FetchTexels<kTex, kKeyed, kLow>(k, u, v, mask);
     if constexpr (kBlend == Blend::kAdd && kTex != Tex::kNone && !kZWrite) {
         // Adding black leaves every pixel as it is: a group of black texels draws nothing. Effect
         // textures are black around their shapes.
-        const Texels texels = FetchTexels<kTex, kKeyed, kLow>(k, u, v, mask);
         if (AllBlack<kTex>(texels)) return;
-        if constexpr (kZTest) mask &= NarrowSmall(z >> 16) <= Load<kWhole>(depth, n);
-        const U16 destination = Load<kWhole>(color, n);
-        const U16 blended = Combine<kBlend>(Filter<kTex, kTinted>(k, texels), destination, k);
-        const U16 keep = (U16)mask;
-        Store<kWhole>(color, (blended & keep) | (destination & ~keep), n);
-        return;
     }
     U16 zValue{}, stored{};
     if constexpr (kZTest || kZWrite) {
@@ -557,10 +545,11 @@ SPAN_INLINE void DrawGroup(uint16_t* color, uint16_t* depth, int n, const SpanCo
     const U16 destination = Load<kWhole>(color, n);
     U16 blended;
     if constexpr (kTex == Tex::kNearest && !kTinted && kBlend == Blend::kOpaque) {
-        blended = NearestTexel<kKeyed, kLow>(k, u, v, mask);  // the texel as it is
+        blended = texels.t00;  // the texel as it is
+    } else if constexpr (kTex == Tex::kNone) {
+        blended = Combine<kBlend>(Channels{k.r, k.g, k.b}, destination, k);
     } else {
-        blended =
-            Combine<kBlend>(Source<kTex, kKeyed, kTinted, kLow>(k, u, v, mask), destination, k);
+        blended = Combine<kBlend>(Filter<kTex, kTinted>(k, texels), destination, k);
     }
     const U16 keep = (U16)mask;
     Store<kWhole>(color, (blended & keep) | (destination & ~keep), n);
