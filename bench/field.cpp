@@ -30,6 +30,7 @@
 #include "field/ring_menu.h"
 #include "field/world_grid.h"
 #include "host/test/test_host.h"
+#include "process_memory.h"
 #include "raster/raster.h"
 #include "scenes/event_scene.h"
 
@@ -53,17 +54,6 @@ int CellOfRoom(int room) {
     for (int cell = 0; cell < kCellCount; ++cell)
         if (g_worldGrid[cell] == room) return cell;
     return -1;
-}
-
-// A memory line of /proc/self/status ("VmRSS:" now, "VmHWM:" at its peak) in MiB, 0 when it
-// cannot be read.
-double StatusMiB(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key)) / 1024.0;
-    }
-    return 0;
 }
 
 class Field {
@@ -217,9 +207,9 @@ void RunScene(benchmark::State& state, Scene scene) {
         state.SkipWithError("the scene could not be set up");
         return;
     }
-    state.counters["rss_MiB"] = StatusMiB("VmRSS:");
+    state.counters["rss_MiB"] = bench::StatusMiB("VmRSS:");
     TimeCalls(state, field);
-    state.counters["peak_rss_MiB"] = StatusMiB("VmHWM:");
+    state.counters["peak_rss_MiB"] = bench::StatusMiB("VmHWM:");
     state.counters["effects"] = bench::LiveEffects();
     if (scene == Scene::kEvent) state.counters["subtitled_calls"] = field.SubtitledCalls();
 }

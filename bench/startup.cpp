@@ -15,6 +15,7 @@
 
 #include "engine/winmain.h"
 #include "host/test/test_host.h"
+#include "process_memory.h"
 #include "raster/raster.h"
 #include "scenes/title_scene.h"
 
@@ -29,15 +30,6 @@ double Milliseconds(clockid_t clock) {
     timespec now{};
     clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
-
-double StatusMiB(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key)) / 1024.0;
-    }
-    return 0;
 }
 
 // A scratch folder with the generated data set: the read-only folders linked, the ones the game
@@ -105,7 +97,7 @@ void BM_StartUpToTitle(benchmark::State& state) {
         }
         state.SetIterationTime(wall / 1e3);
         state.counters["cpu_ms"] = cpu;
-        state.counters["rss_MiB"] = StatusMiB("VmHWM:");
+        state.counters["rss_MiB"] = bench::StatusMiB("VmHWM:");
     }
 }
 BENCHMARK(BM_StartUpToTitle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
