@@ -245,9 +245,18 @@ private:
         RECT clip = Clipped(dest, width_, height_);
         if (srcW == destW && srcH == destH) {
             if (keyed) {
-                CopyUnscaledKeyed(clip, dest, src, srcPixels, from, key);
+                // Every pixel is written (with itself where keyed), so that the loop has no branch.
+                CopyUnscaled(clip, dest, src, srcPixels, from,
+                             [key](uint16_t* to, const uint16_t* row, size_t count) {
+                                 for (size_t x = 0; x < count; ++x)
+                                     to[x] = row[x] == key ? to[x] : row[x];
+                             });
             } else {
-                CopyUnscaled(clip, dest, src, srcPixels, from);
+                // The present and every other 1:1 blit without a key: rows copied whole.
+                CopyUnscaled(clip, dest, src, srcPixels, from,
+                             [](uint16_t* to, const uint16_t* row, size_t count) {
+                                 std::memcpy(to, row, count * 2);
+                             });
             }
             return DD_OK;
         }
@@ -284,9 +293,11 @@ private:
         return DD_OK;
     }
 
-    // Rows copied whole: the present and every other 1:1 blit without a key.
+    // The rows of a 1:1 blit, each clipped to both surfaces and handed to `copyRow` as the
+    // destination's first pixel, the source's and the pixel count.
+    template <typename CopyRow>
     void CopyUnscaled(RECT clip, RECT dest, const Surface& src, const uint16_t* srcPixels,
-                      RECT from) {
+                      RECT from, CopyRow copyRow) {
         int offsetX = from.left - dest.left, offsetY = from.top - dest.top;
         int left = std::max<int>(clip.left, -offsetX);
         int right = std::min<int>(clip.right, src.width_ - offsetX);
@@ -294,29 +305,9 @@ private:
         for (int y = clip.top; y < clip.bottom; ++y) {
             int sy = y + offsetY;
             if (sy < 0 || sy >= src.height_) continue;
-            std::memcpy(Row(y) + left,
-                        srcPixels + static_cast<size_t>(sy) * src.width_ + left + offsetX,
-                        static_cast<size_t>(right - left) * 2);
-        }
-    }
-
-    // The same rows with the key's pixels left alone; every pixel is written (with itself where
-    // keyed), so that the row loop has no branch.
-    void CopyUnscaledKeyed(RECT clip, RECT dest, const Surface& src, const uint16_t* srcPixels,
-                           RECT from, uint16_t key) {
-        int offsetX = from.left - dest.left, offsetY = from.top - dest.top;
-        int left = std::max<int>(clip.left, -offsetX);
-        int right = std::min<int>(clip.right, src.width_ - offsetX);
-        if (left >= right) return;
-        for (int y = clip.top; y < clip.bottom; ++y) {
-            int sy = y + offsetY;
-            if (sy < 0 || sy >= src.height_) continue;
-            const uint16_t* srcRow = srcPixels + static_cast<size_t>(sy) * src.width_ + offsetX;
-            uint16_t* destRow = Row(y);
-            for (int x = left; x < right; ++x) {
-                const uint16_t p = srcRow[x];
-                destRow[x] = p == key ? destRow[x] : p;
-            }
+            copyRow(Row(y) + left,
+                    srcPixels + static_cast<size_t>(sy) * src.width_ + left + offsetX,
+                    static_cast<size_t>(right - left));
         }
     }
 
