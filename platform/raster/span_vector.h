@@ -293,8 +293,10 @@ struct ChunkBlock {
     int32_t u[kBlockChunks], v[kBlockChunks], du[kBlockChunks], dv[kBlockChunks];
 };
 
+// `mask` is a comparison's result, all bits set or clear per lane: a blend where the instruction
+// set has one.
 SPAN_INLINE F4 Select(I4 mask, F4 a, F4 b) {
-    return (F4)((mask & (I4)a) | (~mask & (I4)b));
+    return mask ? a : b;
 }
 
 // 1 / w at a boundary, 1/w taken as at least 1e-12 as the scalar step does.
@@ -664,12 +666,15 @@ template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool k
 SPAN_TARGET void VectorRows(const SpanContext& c, const TriangleRows& rows, int first, int last,
                             DrawnArea& area) {
     const SpanConstants k = TriangleConstants<kTex, kKeyed>(c);
+    // Kept in registers: the stores of the span loops could otherwise reach `area`.
+    DrawnArea drawn = area;
     for (int y = first; y < last; ++y) {
         int xs, xe;
         if (!RowColumns(rows, c.clip, y, xs, xe)) continue;
         DrawVectorSpan<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted>(c, k, y, xs, xe);
-        area.Add(y, xs, xe);
+        drawn.Add(y, xs, xe);
     }
+    area = drawn;
 }
 
 template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite>
