@@ -195,8 +195,25 @@ void ViewportImpl::Flush() {
         state.texture = &texture;
     }
     raster::Viewport viewport = area_;
-    raster::DrawTriangles(target_, viewport, state, batch_.data(), batch_.size());
+    raster::DrawIndexed(target_, viewport, state, batch_.data(), batch_.size(),
+                        batchIndexes_.data(), batchIndexes_.size());
     batch_.clear();
+    batchIndexes_.clear();
+    ++flushes_;
+}
+
+// The batch's copy of the mesh's vertex `index` in the colour given, added when it has none.
+uint32_t ViewportImpl::BatchVertex(uint32_t index, float r, float g, float b, float a) {
+    if (batchSlotFlush_[index] == flushes_) {
+        const raster::Vertex& v = batch_[batchSlot_[index]];
+        if (v.r == r && v.g == g && v.b == b && v.a == a) return batchSlot_[index];
+    }
+    raster::Vertex v = projected_[index];
+    v.r = r, v.g = g, v.b = b, v.a = a;
+    batchSlot_[index] = static_cast<uint32_t>(batch_.size());
+    batchSlotFlush_[index] = flushes_;
+    batch_.push_back(v);
+    return batchSlot_[index];
 }
 
 void ViewportImpl::DrawMesh(const MeshBuilderImpl& mesh, const Affine& world) {
@@ -206,6 +223,8 @@ void ViewportImpl::DrawMesh(const MeshBuilderImpl& mesh, const Affine& world) {
     const bool textured = !geometry.textureCoords.empty();
     cameraSpace_.resize(count);
     projected_.resize(count);
+    batchSlot_.resize(count);
+    batchSlotFlush_.assign(count, 0);
     for (size_t i = 0; i < count; ++i) {
         cameraSpace_[i] = toCamera.TransformPoint(geometry.positions[i]);
         raster::Vertex& v = projected_[i];
@@ -229,32 +248,46 @@ void ViewportImpl::DrawMesh(const MeshBuilderImpl& mesh, const Affine& world) {
         }
         const float a = ((color >> 24) & 0xFF) / 255.0f;
         const std::vector<uint32_t>& indices = face->Vertices();
-        const bool blended = a < 1.0f;
-        std::vector<raster::Vertex>& out = blended ? deferred_ : batch_;
-        if (!blended && face->Texture() != batchTexture_) {
+        const float cr = Channel(r), cg = Channel(g), cb = Channel(b);
+        if (a < 1.0f) {
+            DeferFace(indices, face->Texture(), cr, cg, cb, a);
+            continue;
+        }
+        if (face->Texture() != batchTexture_) {
             Flush();
             batchTexture_ = face->Texture();
         }
-        const size_t first = out.size();
-        float depth = 0;
-        const float cr = Channel(r), cg = Channel(g), cb = Channel(b);
-        auto vertex = [&](uint32_t index) {
-            raster::Vertex v = projected_[index];
-            v.r = cr, v.g = cg, v.b = cb, v.a = a;
-            return v;
-        };
-        for (size_t i = 1; i + 1 < indices.size(); ++i) {
-            out.push_back(vertex(indices[0]));
-            out.push_back(vertex(indices[i]));
-            out.push_back(vertex(indices[i + 1]));
-        }
-        if (blended) {
-            for (uint32_t index : indices)
-                depth += cameraSpace_[index].z;
-            depth /= static_cast<float>(indices.size());
-            deferredFaces_.push_back({depth, first, out.size() - first, face->Texture()});
+        if (indices.size() < 3) continue;
+        const uint32_t first = BatchVertex(indices[0], cr, cg, cb, a);
+        uint32_t previous = BatchVertex(indices[1], cr, cg, cb, a);
+        for (size_t i = 2; i < indices.size(); ++i) {
+            const uint32_t next = BatchVertex(indices[i], cr, cg, cb, a);
+            batchIndexes_.insert(batchIndexes_.end(), {first, previous, next});
+            previous = next;
         }
     }
+}
+
+// A blended face, drawn after the opaque ones from the farthest to the nearest.
+void ViewportImpl::DeferFace(const std::vector<uint32_t>& indices, const TextureImpl* texture,
+                             float r, float g, float b, float a) {
+    if (indices.size() < 3) return;  // nothing to draw, and no depth to sort it by
+    auto vertex = [&](uint32_t index) {
+        raster::Vertex v = projected_[index];
+        v.r = r, v.g = g, v.b = b, v.a = a;
+        return v;
+    };
+    const size_t first = deferred_.size();
+    for (size_t i = 1; i + 1 < indices.size(); ++i) {
+        deferred_.push_back(vertex(indices[0]));
+        deferred_.push_back(vertex(indices[i]));
+        deferred_.push_back(vertex(indices[i + 1]));
+    }
+    float depth = 0;
+    for (uint32_t index : indices)
+        depth += cameraSpace_[index].z;
+    depth /= static_cast<float>(indices.size());
+    deferredFaces_.push_back({depth, first, deferred_.size() - first, texture});
 }
 
 void ViewportImpl::DrawUserVisual(UserVisualImpl& visual, const Affine& world) {
@@ -320,6 +353,7 @@ HRESULT ViewportImpl::Render(LPDIRECT3DRMFRAME scene) {
     if (!PrepareTarget()) return D3DRM_OK;
     view_ = camera_->World().Inverse();
     batch_.clear();
+    batchIndexes_.clear();
     batchTexture_ = nullptr;
     const win32::ComPtr<FrameImpl> held(root);
     const Affine parentWorld = root->Parent() ? root->Parent()->World() : Affine{};

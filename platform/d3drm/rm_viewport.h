@@ -94,6 +94,9 @@ private:
     void DrawMesh(const MeshBuilderImpl& mesh, const Affine& world);
     void DrawUserVisual(UserVisualImpl& visual, const Affine& world);
     void Flush();
+    uint32_t BatchVertex(uint32_t index, float r, float g, float b, float a);
+    void DeferFace(const std::vector<uint32_t>& indices, const TextureImpl* texture, float r,
+                   float g, float b, float a);
     void DrawDeferred();
     raster::Texture RasterTexture(const TextureImpl* texture) const;
     raster::Vertex Project(Vec3 camera) const;
@@ -112,7 +115,15 @@ private:
     Affine view_;
     std::vector<Vec3> cameraSpace_;
     std::vector<raster::Vertex> projected_;  // each vertex of the mesh being drawn, uncoloured
+    // The opaque faces drawn with one texture: their vertices, each once per colour it is drawn
+    // with, and their triangles as index triples.
     std::vector<raster::Vertex> batch_;
+    std::vector<uint32_t> batchIndexes_;
+    // Where each vertex of the mesh being drawn stands in `batch_`, valid while its
+    // `batchSlotFlush_` is `flushes_` (0: no slot).
+    std::vector<uint32_t> batchSlot_;
+    std::vector<uint64_t> batchSlotFlush_;
+    uint64_t flushes_ = 1;
     const TextureImpl* batchTexture_ = nullptr;
     std::vector<raster::Vertex> deferred_;
     std::vector<Deferred> deferredFaces_;

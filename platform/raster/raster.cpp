@@ -411,12 +411,9 @@ void Add(Batch& batch, const ScreenVertex& a, const ScreenVertex& b, const Scree
     batch.pixels += static_cast<long>(width + 1.0f) * (p.yEnd - p.yStart);
 }
 
-void DrawOne(Batch& batch, const Vertex& a, const Vertex& b, const Vertex& c) {
+// A triangle with a vertex outside a clip plane: clipped to a polygon, then fanned.
+void DrawClipped(Batch& batch, const Vertex& a, const Vertex& b, const Vertex& c) {
     const DrawContext& dc = *batch.dc;
-    if (Inside(a) && Inside(b) && Inside(c)) {
-        Add(batch, Project(dc, a), Project(dc, b), Project(dc, c));
-        return;
-    }
     Vertex poly[kMaxPolygon];
     poly[0] = a;
     poly[1] = b;
@@ -428,6 +425,15 @@ void DrawOne(Batch& batch, const Vertex& a, const Vertex& b, const Vertex& c) {
         screen[i] = Project(dc, poly[i]);
     for (int i = 1; i + 1 < count; ++i)
         Add(batch, screen[0], screen[i], screen[i + 1]);
+}
+
+void DrawOne(Batch& batch, const Vertex& a, const Vertex& b, const Vertex& c) {
+    const DrawContext& dc = *batch.dc;
+    if (Inside(a) && Inside(b) && Inside(c)) {
+        Add(batch, Project(dc, a), Project(dc, b), Project(dc, c));
+    } else {
+        DrawClipped(batch, a, b, c);
+    }
 }
 
 bool MakeContext(const Target& target, const Viewport& viewport, const State& state,
@@ -559,10 +565,24 @@ void DrawIndexed(const Target& target, const Viewport& viewport, const State& st
     DrawContext dc;
     if (!vertices || !indexes || !MakeContext(target, viewport, state, extents, dc)) return;
     Batch& batch = StartBatch(dc);
+    // Each vertex is tested and projected once, however many triangles share it; the triangles
+    // are then drawn as DrawOne would draw them.
+    thread_local std::vector<ScreenVertex> screen;
+    thread_local std::vector<uint8_t> inside;
+    screen.resize(vertexCount);
+    inside.resize(vertexCount);
+    for (size_t i = 0; i < vertexCount; ++i) {
+        inside[i] = Inside(vertices[i]);
+        if (inside[i]) screen[i] = Project(dc, vertices[i]);
+    }
     for (size_t i = 0; i + 2 < indexCount; i += 3) {
         uint32_t a = indexes[i], b = indexes[i + 1], c = indexes[i + 2];
         if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
-        DrawOne(batch, vertices[a], vertices[b], vertices[c]);
+        if (inside[a] && inside[b] && inside[c]) {
+            Add(batch, screen[a], screen[b], screen[c]);
+        } else {
+            DrawClipped(batch, vertices[a], vertices[b], vertices[c]);
+        }
     }
     Finish(batch);
 }
