@@ -175,4 +175,57 @@ TEST_F(RenderTest, FieldOfViewSpansTheWidth) {
     EXPECT_EQ(PixelAt(160, 38), 0);
 }
 
+TEST_F(RenderTest, FacesSharingVerticesKeepTheirOwnColoursAcrossTextureChanges) {
+    // A 2 x 2 grid of faces on nine shared vertices, each face its own material; the textured
+    // one in the middle of the face list makes the opaque batch change texture twice.
+    xfile::File file;
+    xfile::Mesh grid;
+    grid.name = "Grid";
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            grid.vertices.push_back({column * 0.5f - 0.5f, row * 0.5f - 0.5f, 0});
+            grid.textureCoords.push_back({static_cast<float>(column), static_cast<float>(row)});
+        }
+    }
+    auto cell = [](uint32_t column, uint32_t row) {
+        const uint32_t bottomLeft = row * 3 + column;
+        return std::vector<uint32_t>{bottomLeft, bottomLeft + 3, bottomLeft + 4, bottomLeft + 1};
+    };
+    // The white face last, on the vertices with the lowest indexes: those the second mesh uses too.
+    grid.faces = {cell(1, 1), cell(1, 0), cell(0, 1), cell(0, 0)};
+    for (const xfile::ColorRGB colour :
+         std::initializer_list<xfile::ColorRGB>{{1, 0, 0}, {1, 1, 1}, {0, 0, 1}, {1, 1, 1}}) {
+        xfile::Material material;
+        material.faceColor = {1, 1, 1, 1};
+        material.emissive = colour;
+        grid.materials.push_back(material);
+    }
+    grid.materials[1].textureFile = "checker.bmp";
+    grid.faceMaterials = {0, 1, 2, 3};
+    file.meshes.push_back(grid);
+    std::ofstream("grid.x", std::ios::binary) << xfile::Write(file);
+    // A second mesh in the same batch, white like the grid's last face.
+    WriteQuad("side.x", 1.0f, 0, 0.4f, {1, 1, 1}, 1.0f);
+    viewport_->SetField(0.5f);
+    rmDevice_->SetTextureQuality(D3DRMTEXTURE_NEAREST);
+    Show(Load("grid"));
+    Show(Load("side"));
+    Draw();
+
+    const uint16_t red = 0xF800, blue = 0x001F, white = 0xFFFF;
+    EXPECT_EQ(PixelAt(187, 93), red);
+    EXPECT_EQ(PixelAt(133, 93), blue);
+    EXPECT_EQ(PixelAt(133, 147), white);
+    EXPECT_EQ(PixelAt(267, 120), white) << "the second mesh stands where its own vertices are";
+    EXPECT_EQ(PixelAt(240, 120), 0);
+    const uint16_t textured = PixelAt(187, 147);
+    EXPECT_NE(textured, 0);
+    EXPECT_NE(textured, red);
+    EXPECT_NE(textured, blue);
+    bool checkered = false;  // the checker's two colours both show in the textured face
+    for (int x = 168; x < 206; ++x)
+        checkered = checkered || PixelAt(x, 147) != textured;
+    EXPECT_TRUE(checkered);
+}
+
 }  // namespace
