@@ -319,9 +319,10 @@ SPAN_INLINE I4 Finite(F4 x) {
 
 class PerspectiveBlocks {
 public:
+    PerspectiveBlocks() = default;
     SPAN_INLINE PerspectiveBlocks(const TriangleSetup& s, const TextureSampler& sampler, float uw,
                                   float vw, float iw)
-        : s_(s), sampler_(sampler), uw_(uw), vw_(vw), iw_(iw) {}
+        : s_(&s), sampler_(&sampler), uw_(uw), vw_(vw), iw_(iw) {}
 
     // The coordinates of the next chunks of a span with `remaining` pixels left; the number of
     // chunks filled.
@@ -335,9 +336,9 @@ public:
             const float count = static_cast<float>(length);
             startUw[chunks] = uw_;
             startVw[chunks] = vw_;
-            uw_ = uw_ + s_.uw.dx * count;
-            vw_ = vw_ + s_.vw.dx * count;
-            iw_ = iw_ + s_.iw.dx * count;
+            uw_ = uw_ + s_->uw.dx * count;
+            vw_ = vw_ + s_->vw.dx * count;
+            iw_ = iw_ + s_->iw.dx * count;
             endUw[chunks] = uw_;
             endVw[chunks] = vw_;
             endIw[chunks] = iw_;
@@ -371,10 +372,10 @@ public:
         v0 = Select(finite, v0, F4{});
         u1 = Select(finite, u1, F4{});
         v1 = Select(finite, v1, F4{});
-        const F4 limitU = F4{} + sampler_.limitU, limitV = F4{} + sampler_.limitV;
+        const F4 limitU = F4{} + sampler_->limitU, limitV = F4{} + sampler_->limitV;
         u1 = Select(u1 < -limitU, -limitU, Select(u1 > limitU, limitU, u1));
         v1 = Select(v1 < -limitV, -limitV, Select(v1 > limitV, limitV, v1));
-        const F4 scaleU = F4{} + sampler_.scaleU, scaleV = F4{} + sampler_.scaleV;
+        const F4 scaleU = F4{} + sampler_->scaleU, scaleV = F4{} + sampler_->scaleV;
         const I4 u = __builtin_convertvector(u0 * scaleU, I4);
         const I4 v = __builtin_convertvector(v0 * scaleV, I4);
         // Dividing by 16 and multiplying by 1/16 round the same real number.
@@ -390,9 +391,9 @@ public:
     }
 
 private:
-    const TriangleSetup& s_;
-    const TextureSampler& sampler_;
-    float uw_, vw_, iw_;
+    const TriangleSetup* s_ = nullptr;
+    const TextureSampler* sampler_ = nullptr;
+    float uw_ = 0, vw_ = 0, iw_ = 0;
     float reciprocal_ = 0;  // 1 / w at the start of the next chunk, once past the first block
     bool first_ = true;
 };
@@ -593,36 +594,77 @@ SPAN_INLINE SpanConstants TriangleConstants(const SpanContext& c) {
     return k;
 }
 
-template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted>
-SPAN_INLINE void DrawVectorSpan(const SpanContext& c, const SpanConstants& k, int y, int xStart,
-                                int xEnd) {
+// What a span works out before its first group: its rows in the buffers, its depth step and its
+// first block of perspective steps.
+struct SpanStart {
+    int y, xStart, xEnd;
+    uint16_t* color;
+    uint16_t* depth;
+    U32 z;
+    uint32_t dz;
+    PerspectiveBlocks perspective;
+    ChunkBlock block;
+    int chunks;
+};
+
+template <Tex kTex, bool kZUsed>
+SPAN_INLINE void StartSpan(const SpanContext& c, int y, int xStart, int xEnd, SpanStart& span) {
     const TriangleSetup& s = *c.setup;
     const Target& t = *c.target;
-    constexpr bool kZUsed = kZTest || kZWrite;
-    uint16_t* color = Row(t.color, t.colorPitch, y);
-    uint16_t* depth = kZUsed ? Row(t.depth, t.depthPitch, y) : nullptr;
+    span.y = y;
+    span.xStart = xStart;
+    span.xEnd = xEnd;
+    span.color = Row(t.color, t.colorPitch, y);
+    span.depth = kZUsed ? Row(t.depth, t.depthPitch, y) : nullptr;
     const float px = static_cast<float>(xStart) + 0.5f - s.x0;
     const float py = static_cast<float>(y) + 0.5f - s.y0;
     const int length = xEnd - xStart;
-    U32 z{};
-    uint32_t dz = 0;
+    span.z = U32{};
+    span.dz = 0;
     if constexpr (kZUsed) {
         const float z0 = PlaneAt(s.z, px, py);
         const uint32_t zEndFixed = DepthFixed(z0 + s.z.dx * static_cast<float>(length - 1));
         const uint32_t zStart = DepthFixed(z0);
-        if (length > 1) dz = static_cast<uint32_t>(DepthStep(zStart, zEndFixed, length - 1));
-        z = Lane<uint32_t>() * dz + zStart;
+        if (length > 1) span.dz = static_cast<uint32_t>(DepthStep(zStart, zEndFixed, length - 1));
+        span.z = Lane<uint32_t>() * span.dz + zStart;
     }
-    const TextureSampler& sampler = *c.sampler;
+    span.chunks = kBlockChunks;
+    if constexpr (kTex != Tex::kNone) {
+        span.perspective = PerspectiveBlocks(s, *c.sampler, PlaneAt(s.uw, px, py),
+                                             PlaneAt(s.vw, px, py), PlaneAt(s.iw, px, py));
+        span.chunks = span.perspective.Next(length, span.block);
+    }
+}
+
+// The first row from `y` on that has columns to draw, started; `y` moves past it.
+template <Tex kTex, bool kZUsed>
+SPAN_INLINE bool StartNextSpan(const SpanContext& c, const TriangleRows& rows, int& y, int last,
+                               SpanStart& span) {
+    for (; y < last; ++y) {
+        int xs, xe;
+        if (!RowColumns(rows, c.clip, y, xs, xe)) continue;
+        StartSpan<kTex, kZUsed>(c, y, xs, xe, span);
+        ++y;
+        return true;
+    }
+    return false;
+}
+
+template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted>
+SPAN_INLINE void DrawVectorSpan(const SpanContext& c, const SpanConstants& k, SpanStart& span) {
+    const Target& t = *c.target;
+    constexpr bool kZUsed = kZTest || kZWrite;
+    uint16_t* color = span.color;
+    uint16_t* depth = span.depth;
+    const int xStart = span.xStart, xEnd = span.xEnd;
+    U32 z = span.z;
+    const uint32_t dz = span.dz;
     constexpr bool kTextured = kTex != Tex::kNone;
-    PerspectiveBlocks perspective(s, sampler, kTextured ? PlaneAt(s.uw, px, py) : 0.0f,
-                                  kTextured ? PlaneAt(s.vw, px, py) : 0.0f,
-                                  kTextured ? PlaneAt(s.iw, px, py) : 1.0f);
     const U32 lane = Lane<uint32_t>();
-    ChunkBlock block{};
+    ChunkBlock& block = span.block;
+    int chunks = span.chunks;
     for (int x = xStart; x < xEnd;) {
-        int chunks = kBlockChunks;
-        if constexpr (kTextured) chunks = perspective.Next(xEnd - x, block);
+        if (kTextured && x != xStart) chunks = span.perspective.Next(xEnd - x, block);
         for (int j = 0; j < chunks && x < xEnd; ++j) {
             const int chunk = xEnd - x < kSpanStep ? xEnd - x : kSpanStep;
             U32 u{}, v{};
@@ -662,17 +704,24 @@ SPAN_INLINE void DrawVectorSpan(const SpanContext& c, const SpanConstants& k, in
     }
 }
 
+// Each span is started one row ahead of drawing: the divisions of its start, a long chain of
+// dependent steps, then overlap the groups of the row before.
 template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted>
 SPAN_TARGET void VectorRows(const SpanContext& c, const TriangleRows& rows, int first, int last,
                             DrawnArea& area) {
+    constexpr bool kZUsed = kZTest || kZWrite;
     const SpanConstants k = TriangleConstants<kTex, kKeyed>(c);
     // Kept in registers: the stores of the span loops could otherwise reach `area`.
     DrawnArea drawn = area;
-    for (int y = first; y < last; ++y) {
-        int xs, xe;
-        if (!RowColumns(rows, c.clip, y, xs, xe)) continue;
-        DrawVectorSpan<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted>(c, k, y, xs, xe);
-        drawn.Add(y, xs, xe);
+    SpanStart spans[2];
+    int y = first;
+    int current = 0;
+    for (bool more = StartNextSpan<kTex, kZUsed>(c, rows, y, last, spans[0]); more;) {
+        SpanStart& span = spans[current];
+        current ^= 1;
+        more = StartNextSpan<kTex, kZUsed>(c, rows, y, last, spans[current]);
+        DrawVectorSpan<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted>(c, k, span);
+        drawn.Add(span.y, span.xStart, span.xEnd);
     }
     area = drawn;
 }
