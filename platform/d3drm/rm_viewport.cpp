@@ -199,19 +199,24 @@ void ViewportImpl::Flush() {
                         batchIndexes_.data(), batchIndexes_.size());
     batch_.clear();
     batchIndexes_.clear();
-    ++flushes_;
+    ++batchEpoch_;
 }
 
-// The batch's copy of the mesh's vertex `index` in the colour given, added when it has none.
-uint32_t ViewportImpl::BatchVertex(uint32_t index, float r, float g, float b, float a) {
-    if (batchSlotFlush_[index] == flushes_) {
-        const raster::Vertex& v = batch_[batchSlot_[index]];
-        if (v.r == r && v.g == g && v.b == b && v.a == a) return batchSlot_[index];
-    }
+// Faces from here on are drawn in this colour: a new colour starts a new epoch of slots.
+void ViewportImpl::SetBatchColour(float r, float g, float b, float a) {
+    const std::array<float, 4> colour{r, g, b, a};
+    if (colour == batchColour_) return;
+    batchColour_ = colour;
+    ++batchEpoch_;
+}
+
+// The batch's copy of the mesh's vertex `index` in the batch colour, added when it has none.
+uint32_t ViewportImpl::BatchVertex(uint32_t index) {
+    if (batchSlotEpoch_[index] == batchEpoch_) return batchSlot_[index];
     raster::Vertex v = projected_[index];
-    v.r = r, v.g = g, v.b = b, v.a = a;
+    v.r = batchColour_[0], v.g = batchColour_[1], v.b = batchColour_[2], v.a = batchColour_[3];
     batchSlot_[index] = static_cast<uint32_t>(batch_.size());
-    batchSlotFlush_[index] = flushes_;
+    batchSlotEpoch_[index] = batchEpoch_;
     batch_.push_back(v);
     return batchSlot_[index];
 }
@@ -224,7 +229,7 @@ void ViewportImpl::DrawMesh(const MeshBuilderImpl& mesh, const Affine& world) {
     cameraSpace_.resize(count);
     projected_.resize(count);
     batchSlot_.resize(count);
-    batchSlotFlush_.assign(count, 0);
+    batchSlotEpoch_.assign(count, 0);
     for (size_t i = 0; i < count; ++i) {
         cameraSpace_[i] = toCamera.TransformPoint(geometry.positions[i]);
         raster::Vertex& v = projected_[i];
@@ -258,10 +263,11 @@ void ViewportImpl::DrawMesh(const MeshBuilderImpl& mesh, const Affine& world) {
             batchTexture_ = face->Texture();
         }
         if (indices.size() < 3) continue;
-        const uint32_t first = BatchVertex(indices[0], cr, cg, cb, a);
-        uint32_t previous = BatchVertex(indices[1], cr, cg, cb, a);
+        SetBatchColour(cr, cg, cb, a);
+        const uint32_t first = BatchVertex(indices[0]);
+        uint32_t previous = BatchVertex(indices[1]);
         for (size_t i = 2; i < indices.size(); ++i) {
-            const uint32_t next = BatchVertex(indices[i], cr, cg, cb, a);
+            const uint32_t next = BatchVertex(indices[i]);
             batchIndexes_.insert(batchIndexes_.end(), {first, previous, next});
             previous = next;
         }

@@ -1,6 +1,7 @@
 #pragma once
 // The device built on the game's Direct3D device, user visuals, and the viewport that renders
 // a frame tree into the device's target with the software rasteriser.
+#include <array>
 #include <vector>
 
 #include "d3d/device_access.h"
@@ -94,7 +95,8 @@ private:
     void DrawMesh(const MeshBuilderImpl& mesh, const Affine& world);
     void DrawUserVisual(UserVisualImpl& visual, const Affine& world);
     void Flush();
-    uint32_t BatchVertex(uint32_t index, float r, float g, float b, float a);
+    void SetBatchColour(float r, float g, float b, float a);
+    uint32_t BatchVertex(uint32_t index);
     void DeferFace(const std::vector<uint32_t>& indices, const TextureImpl* texture, float r,
                    float g, float b, float a);
     void DrawDeferred();
@@ -120,10 +122,12 @@ private:
     std::vector<raster::Vertex> batch_;
     std::vector<uint32_t> batchIndexes_;
     // Where each vertex of the mesh being drawn stands in `batch_`, valid while its
-    // `batchSlotFlush_` is `flushes_` (0: no slot).
+    // `batchSlotEpoch_` is `batchEpoch_` (0: no slot). The epoch moves on with every flush and
+    // every change of the colour faces are drawn in, so that a valid slot has that colour.
     std::vector<uint32_t> batchSlot_;
-    std::vector<uint64_t> batchSlotFlush_;
-    uint64_t flushes_ = 1;
+    std::vector<uint64_t> batchSlotEpoch_;
+    uint64_t batchEpoch_ = 1;
+    std::array<float, 4> batchColour_{};
     const TextureImpl* batchTexture_ = nullptr;
     std::vector<raster::Vertex> deferred_;
     std::vector<Deferred> deferredFaces_;

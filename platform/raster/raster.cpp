@@ -59,6 +59,9 @@ struct DrawContext {
 // A triangle ready for its rows: gradients, edges and span loop (a vector loop over its rows, or
 // else the general loop span by span).
 struct Prepared {
+    // Left unset: PrepareTriangle sets every member of a triangle it keeps, so that adding one to
+    // a batch clears no memory.
+    Prepared() {}
     TriangleSetup setup;
     RowsFn rows;
     SpanFn span;
@@ -217,6 +220,8 @@ bool PrepareTriangle(const DrawContext& dc, const ScreenVertex& v0, const Screen
         setup.iw = plane(&ScreenVertex::iw);
         setup.uw = plane(&ScreenVertex::uw);
         setup.vw = plane(&ScreenVertex::vw);
+    } else {
+        setup.iw = setup.uw = setup.vw = Plane{};
     }
     ChooseSpan(dc, p);
     p.edges.longEdge = MakeEdge(top, bottom);
