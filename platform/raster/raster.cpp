@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -35,7 +36,7 @@ constexpr int kBandRows = 8;  // rows of one block; the threads take blocks as t
 constexpr long kDefaultBandThreshold = 16384;
 
 struct ScreenVertex {
-    float x, y, z, iw, uw, vw, r, g, b, a;
+    float x, y, z, iw, uw, vw, r, g, b, a;  // r, g, b, a side by side: SameColour reads them
 };
 
 // The span loops of a draw call: vector loops for flat colour (white and tinted) where they cover
@@ -166,6 +167,18 @@ inline Edge MakeEdge(const ScreenVertex* a, const ScreenVertex* b) {
     return {a->x, a->y, height != 0.0f ? (b->x - a->x) / height : 0.0f};
 }
 
+// Whether r, g, b and a are equal (as floats: -0 equals 0, NaN equals nothing), compared in one
+// vector operation.
+inline bool SameColour(const ScreenVertex& p, const ScreenVertex& q) {
+    using Colour = float __attribute__((vector_size(16)));
+    using Mask = int32_t __attribute__((vector_size(16)));
+    Colour a, b;
+    std::memcpy(&a, &p.r, sizeof(a));
+    std::memcpy(&b, &q.r, sizeof(b));
+    const Mask equal = a == b;
+    return (equal[0] & equal[1] & equal[2] & equal[3]) != 0;
+}
+
 inline bool Above(const ScreenVertex* a, const ScreenVertex* b) {
     return a->y < b->y || (a->y == b->y && a->x < b->x);
 }
@@ -201,8 +214,7 @@ bool PrepareTriangle(const DrawContext& dc, const ScreenVertex& v0, const Screen
         return MakePlane(v0.*field, v1.*field, v2.*field, dx1, dy1, dx2, dy2, invArea);
     };
     setup.z = plane(&ScreenVertex::z);
-    setup.gouraud = !(v0.r == v1.r && v1.r == v2.r && v0.g == v1.g && v1.g == v2.g &&
-                      v0.b == v1.b && v1.b == v2.b && v0.a == v1.a && v1.a == v2.a);
+    setup.gouraud = !SameColour(v0, v1) || !SameColour(v1, v2);
     if (setup.gouraud) {
         setup.r = plane(&ScreenVertex::r);
         setup.g = plane(&ScreenVertex::g);

@@ -293,6 +293,12 @@ struct ChunkBlock {
     int32_t u[kBlockChunks], v[kBlockChunks], du[kBlockChunks], dv[kBlockChunks];
 };
 
+// x in every lane. (Adding x to a zero vector is not the same: it turns -0 into +0, so the
+// compiler must keep the addition.)
+SPAN_INLINE F4 Splat(float x) {
+    return F4{x, x, x, x};
+}
+
 // `mask` is a comparison's result, all bits set or clear per lane: a blend where the instruction
 // set has one.
 SPAN_INLINE F4 Select(I4 mask, F4 a, F4 b) {
@@ -351,7 +357,7 @@ public:
             startReciprocal = r;
             endReciprocal = F4{r[1], r[2], r[3], 1.0f};
         } else {
-            if (first_) reciprocal_ = Reciprocal(F4{} + startIw)[0];
+            if (first_) reciprocal_ = Reciprocal(Splat(startIw))[0];
             endReciprocal = Reciprocal(endIw);
             startReciprocal = F4{reciprocal_, endReciprocal[0], endReciprocal[1], endReciprocal[2]};
         }
@@ -372,10 +378,10 @@ public:
         v0 = Select(finite, v0, F4{});
         u1 = Select(finite, u1, F4{});
         v1 = Select(finite, v1, F4{});
-        const F4 limitU = F4{} + sampler_->limitU, limitV = F4{} + sampler_->limitV;
+        const F4 limitU = Splat(sampler_->limitU), limitV = Splat(sampler_->limitV);
         u1 = Select(u1 < -limitU, -limitU, Select(u1 > limitU, limitU, u1));
         v1 = Select(v1 < -limitV, -limitV, Select(v1 > limitV, limitV, v1));
-        const F4 scaleU = F4{} + sampler_->scaleU, scaleV = F4{} + sampler_->scaleV;
+        const F4 scaleU = Splat(sampler_->scaleU), scaleV = Splat(sampler_->scaleV);
         const I4 u = __builtin_convertvector(u0 * scaleU, I4);
         const I4 v = __builtin_convertvector(v0 * scaleV, I4);
         // Dividing by 16 and multiplying by 1/16 round the same real number.
