@@ -717,7 +717,7 @@ SPAN_TARGET void VectorRows(const SpanContext& c, const TriangleRows& rows, int 
                             DrawnArea& area) {
     constexpr bool kZUsed = kZTest || kZWrite;
     const SpanConstants k = TriangleConstants<kTex, kKeyed>(c);
-    // Kept in registers: the stores of the span loops could otherwise reach `area`.
+    // A local copy, which the stores of the span loops cannot reach; `area` is written once.
     DrawnArea drawn = area;
     SpanStart spans[2];
     int y = first;
