@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -36,8 +37,10 @@ constexpr int kBandRows = 8;  // rows of one block; the threads take blocks as t
 constexpr long kDefaultBandThreshold = 16384;
 
 struct ScreenVertex {
-    float x, y, z, iw, uw, vw, r, g, b, a;  // r, g, b, a side by side: SameColour reads them
+    float x, y, z, iw, uw, vw, r, g, b, a;
 };
+static_assert(offsetof(ScreenVertex, a) == offsetof(ScreenVertex, r) + 3 * sizeof(float),
+              "SameColour reads r, g, b and a as one block");
 
 // The span loops of a draw call: vector loops for flat colour (white and tinted) where they cover
 // the state, the general loop for the rest.
