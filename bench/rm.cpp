@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -120,8 +121,12 @@ struct Scene {
 
     Scene() {
         host::InstallTestHost();
-        char folder[] = "/tmp/tollan-bench-XXXXXX";
-        if (mkdtemp(folder) == nullptr || chdir(folder) != 0) std::perror("bench folder");
+        char pattern[] = "/tmp/tollan-bench-XXXXXX";
+        if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) {
+            std::perror("bench folder");
+        } else {
+            folder = pattern;
+        }
         IDirect3DRM* first = nullptr;
         Direct3DRMCreate(&first);
         first->QueryInterface(IID_IDirect3DRM2, reinterpret_cast<void**>(&rm));
@@ -159,7 +164,14 @@ struct Scene {
         for (IUnknown* object : std::initializer_list<IUnknown*>{
                  viewport, camera, root, rmDevice, device, d3d, zBuffer, back, primary, dd, rm})
             if (object) object->Release();
+        // The files a benchmark wrote go with the folder, so that runs leave nothing in /tmp.
+        if (!folder.empty() && chdir("/") == 0) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
     }
+
+    std::filesystem::path folder;  // where the benchmark's files are written
 };
 
 void BM_SetTimeCharacter40(benchmark::State& state) {
