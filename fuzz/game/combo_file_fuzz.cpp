@@ -9,9 +9,9 @@
 #include <cstdlib>
 
 #include "actors/actor.h"
-#include "field/field_scene.h"
 #include "fuzz/scratch.h"
 #include "host/test/test_host.h"
+#include "run/run_state.h"
 #include "scenes/combo_files.h"
 #include "scenes/text_font.h"
 

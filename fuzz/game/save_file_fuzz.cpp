@@ -10,6 +10,7 @@
 
 #include "fuzz/scratch.h"
 #include "host/test/test_host.h"
+#include "run/run_state.h"
 #include "scenes/save_files.h"
 
 namespace {

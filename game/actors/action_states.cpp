@@ -12,8 +12,7 @@
 #include "field/field_scene.h"
 #include "field/item_use.h"
 #include "field/room_pickups.h"
-#include "scenes/character_select.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 
 int g_downSteps[4] = {};
 D3DVECTOR g_squashSavedPos[4] = {};

@@ -7,7 +7,7 @@
 #include "actors/special_moves.h"
 #include "engine/input.h"
 #include "engine/sound_effects.h"
-#include "scenes/character_select.h"
+#include "run/run_state.h"
 #include "scenes/combo_files.h"
 
 int g_holdCounterX = 0;

@@ -3,7 +3,7 @@
 // sword's element.
 #include "actors/motion_steps.h"
 #include "actors/move_set_char0.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 
 namespace char0 {
 

@@ -9,9 +9,8 @@
 #include "actors/motion_dispatch.h"
 #include "d3drm/d3drm.h"
 #include "engine/options.h"
-#include "scenes/title_scene.h"
+#include "run/run_state.h"
 
-int g_freeBattle = 0;
 int32_t g_enemyAiTick[4] = {};
 int32_t g_enemyAiWasHit[4] = {};
 int32_t g_enemyAiAction[4] = {};

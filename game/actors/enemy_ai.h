@@ -4,9 +4,6 @@
 #include <array>
 #include <cstdint>
 
-// Free battle (F2, once unlocked): practice enemies attack too.
-extern int g_freeBattle;
-
 // Per enemy slot (entry 0 unused), kept from one enemy of a slot to the next: the steps since the
 // last draw (0-20, a new draw at 0), whether a hit reaction has been seen, and the current action.
 extern int32_t g_enemyAiTick[4];

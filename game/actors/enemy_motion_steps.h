@@ -5,7 +5,6 @@
 #include <initializer_list>
 
 #include "actors/actor.h"
-#include "actors/hit_resolution.h"
 #include "actors/motion_steps.h"
 
 namespace enemymotion {

@@ -7,7 +7,7 @@
 #include "engine/options.h"
 #include "engine/sound_effects.h"
 #include "field/effect_pool.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 
 using namespace enemymotion;
 

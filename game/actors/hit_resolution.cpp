@@ -13,14 +13,11 @@
 #include "field/effect_pool.h"
 #include "field/field_scene.h"
 #include "field/game_objects.h"
-#include "scenes/character_select.h"
-#include "scenes/save_files.h"
-#include "scenes/title_scene.h"
+#include "run/run_state.h"
 
 int g_comboHits = 0;
 int g_comboDamage = 0;
 int g_comboHudTimer = 0;
-int g_enemiesDefeated = 0;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "actors/move_set_char1.h"
 #include "actors/move_set_char2.h"
 #include "actors/move_set_char3.h"
-#include "scenes/character_select.h"
+#include "run/run_state.h"
 
 namespace {
 

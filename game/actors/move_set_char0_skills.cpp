@@ -7,7 +7,7 @@
 #include "actors/motion_steps.h"
 #include "actors/move_set_char0.h"
 #include "actors/special_moves.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 
 int g_char0PassCount = 0;
 int g_char0StanceTimer = 0;

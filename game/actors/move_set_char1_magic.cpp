@@ -5,7 +5,7 @@
 #include "actors/motion_steps.h"
 #include "actors/move_set_char0.h"
 #include "actors/move_set_char1.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 
 namespace {
 

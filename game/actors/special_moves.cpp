@@ -4,7 +4,7 @@
 #include "actors/motion_dispatch.h"
 #include "actors/move_set_char0.h"
 #include "actors/sword_table.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "actors/enemy_ai.h"
 #include "engine/graphics_device.h"
 #include "engine/input.h"
 #include "engine/music.h"
@@ -11,9 +10,8 @@
 #include "engine/scene_functions.h"
 #include "engine/scene_root.h"
 #include "engine/sound_effects.h"
-#include "field/player_movement.h"
+#include "run/run_state.h"
 #include "scenes/practice_menu.h"
-#include "scenes/save_files.h"
 #include "scenes/text_font.h"
 #include "win32/crt_time.h"
 

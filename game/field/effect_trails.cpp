@@ -5,8 +5,7 @@
 #include "engine/scene_root.h"
 #include "field/effect_kinds.h"
 #include "field/game_objects.h"
-#include "scenes/character_select.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 
 namespace {
 

@@ -9,9 +9,8 @@
 #include "engine/options.h"
 #include "engine/overlay_sprites.h"
 #include "engine/resource_lists.h"
-#include "scenes/character_select.h"
+#include "run/run_state.h"
 #include "scenes/enemy_name.h"
-#include "scenes/title_scene.h"
 
 int g_enemyGaugeTimer = 0;
 int g_enemyGaugeSlot = 0;

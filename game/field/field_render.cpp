@@ -15,11 +15,10 @@
 #include "field/map_loading.h"
 #include "field/ring_menu.h"
 #include "field/room_pickups.h"
-#include "scenes/character_select.h"
+#include "run/run_state.h"
 #include "scenes/practice_texts.h"
 #include "scenes/ring_menu_texts.h"
 #include "scenes/technique_banner.h"
-#include "scenes/title_scene.h"
 
 namespace {
 

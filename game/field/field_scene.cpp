@@ -22,16 +22,14 @@
 #include "field/ring_menu.h"
 #include "field/room_pickups.h"
 #include "field/world_grid.h"
+#include "run/run_state.h"
 #include "scenes/combo_files.h"
 #include "scenes/event_scene.h"
 #include "scenes/practice_menu.h"
-#include "scenes/save_files.h"
-#include "scenes/title_scene.h"
 #include "win32/win32.h"
 
 int g_gameSubState = 0;
 float g_viewField = 0;
-int g_selectedCombo = 0;
 
 namespace {
 

@@ -14,8 +14,6 @@ constexpr double kFieldStepMs = 16.66;
 extern int g_gameSubState;
 // The value last given to the viewport's field; eased back to rest after every step.
 extern float g_viewField;
-// The combo slot (0-2) combo playback uses, mirrored into the live record.
-extern int g_selectedCombo;
 
 bool UpdateFieldTick();
 void SyncActorPositions();

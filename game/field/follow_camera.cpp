@@ -8,8 +8,8 @@
 #include "engine/scene_root.h"
 #include "field/game_objects.h"
 #include "field/map_loading.h"
-#include "field/player_movement.h"
 #include "field/world_grid.h"
+#include "run/run_state.h"
 
 CameraBody g_cameraBody = {};
 

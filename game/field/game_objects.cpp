@@ -11,8 +11,7 @@
 #include "field/map_loading.h"
 #include "field/ring_menu.h"
 #include "field/room_pickups.h"
-#include "scenes/character_select.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 #include "win32/win32.h"
 
 const char g_swordModelPaths[kSwordModelCount][kModelPathBytes] = {

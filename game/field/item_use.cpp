@@ -9,6 +9,7 @@
 #include "field/effect_pool.h"
 #include "field/effect_shapes.h"
 #include "field/field_scene.h"
+#include "run/run_state.h"
 #include "scenes/save_files.h"
 
 namespace {

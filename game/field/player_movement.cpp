@@ -3,10 +3,7 @@
 #include "actors/actor.h"
 #include "engine/input.h"
 #include "engine/scene_root.h"
-#include "scenes/save_files.h"
-#include "scenes/title_scene.h"
-
-int g_firstPersonView = 0;
+#include "run/run_state.h"
 
 namespace {
 

@@ -10,8 +10,7 @@
 #include "engine/sound_effects.h"
 #include "field/field_scene.h"
 #include "field/game_objects.h"
-#include "scenes/character_select.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 
 IDirect3DRMFrame2* g_ringHolderFrame = nullptr;
 IDirect3DRMFrame2* g_ringFrame = nullptr;

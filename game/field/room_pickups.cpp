@@ -9,7 +9,7 @@
 #include "engine/sound_effects.h"
 #include "field/game_objects.h"
 #include "field/world_grid.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 
 IDirect3DRMFrame2* g_pickupFrames[2] = {};
 int g_pickupKind[2] = {};

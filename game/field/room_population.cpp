@@ -2,7 +2,6 @@
 
 #include "actors/actor.h"
 #include "actors/enemy_spawning.h"
-#include "actors/hit_resolution.h"
 #include "engine/options.h"
 #include "engine/resource_lists.h"
 #include "engine/scene_root.h"
@@ -10,9 +9,7 @@
 #include "field/effect_shapes.h"
 #include "field/room_pickups.h"
 #include "field/world_grid.h"
-#include "scenes/character_select.h"
-#include "scenes/practice_menu.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 #include "win32/win32.h"
 
 namespace {

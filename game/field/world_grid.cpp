@@ -17,7 +17,7 @@
 #include "field/map_loading.h"
 #include "field/room_pickups.h"
 #include "field/room_population.h"
-#include "scenes/character_select.h"
+#include "run/run_state.h"
 #include "scenes/combo_files.h"
 #include "scenes/door_scene.h"
 #include "scenes/event_scene.h"

@@ -11,12 +11,10 @@
 #include "field/field_scene.h"
 #include "field/game_objects.h"
 #include "field/world_grid.h"
+#include "run/run_state.h"
 #include "scenes/picture_effects.h"
 #include "scenes/save_files.h"
 #include "win32/win32.h"
-
-int g_playerCharacter = 0;
-int g_savedHp[4] = {};
 
 const PictureName g_selectPictures[5] = {"pic/select01", "pic/select01", "pic/select02",
                                          "pic/select03", "pic/select04"};

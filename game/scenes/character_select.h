@@ -5,11 +5,6 @@
 
 #include "scenes/picture_slots.h"
 
-// The playable character in play (PlayableCharacter).
-extern int g_playerCharacter;
-// The hit points each playable character keeps while another one is played.
-extern int g_savedHp[4];
-
 extern const PictureName g_selectPictures[5];
 extern uint32_t g_selectFrameTime;
 extern int g_selectStep;

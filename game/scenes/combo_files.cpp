@@ -10,8 +10,7 @@
 #include "engine/resource_lists.h"
 #include "engine/sound_effects.h"
 #include "field/effect_pool.h"
-#include "field/field_scene.h"
-#include "scenes/character_select.h"
+#include "run/run_state.h"
 #include "win32/directories.h"
 #include "win32/win32.h"
 

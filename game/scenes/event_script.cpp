@@ -13,7 +13,7 @@
 #include "field/map_collision.h"
 #include "field/map_loading.h"
 #include "field/world_grid.h"
-#include "scenes/character_select.h"
+#include "run/run_state.h"
 #include "scenes/event_scene.h"
 #include "win32/win32.h"
 

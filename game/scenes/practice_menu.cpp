@@ -7,11 +7,10 @@
 #include "field/field_scene.h"
 #include "field/room_population.h"
 #include "field/world_grid.h"
+#include "run/run_state.h"
 #include "scenes/combo_files.h"
 #include "scenes/save_files.h"
-#include "scenes/title_scene.h"
 
-int32_t g_practiceEnemyKind = 0;
 int g_practiceMenuState = kPracticeMenuMain;
 
 const char g_kanaGrid[kKanaRows][kKanaColumns * kKanaCharBytes + 1] = {

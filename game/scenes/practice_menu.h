@@ -3,9 +3,6 @@
 // combo recording and the way back to the title; and F1's choice of the practice enemy.
 #include <cstdint>
 
-// The enemy kind (EnemyKind) the practice room spawns.
-extern int32_t g_practiceEnemyKind;
-
 enum PracticeMenuState : int {
     kPracticeMenuMain = 0,
     kPracticeMenuSelectCombo = 1,

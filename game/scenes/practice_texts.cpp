@@ -5,7 +5,7 @@
 
 #include "engine/options.h"
 #include "field/field_scene.h"
-#include "scenes/character_select.h"
+#include "run/run_state.h"
 #include "scenes/combo_files.h"
 #include "scenes/practice_menu.h"
 #include "scenes/text_font.h"

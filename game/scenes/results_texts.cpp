@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "actors/hit_resolution.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 #include "scenes/staff_roll.h"
 #include "scenes/text_font.h"
 

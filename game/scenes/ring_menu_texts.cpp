@@ -3,7 +3,7 @@
 #include "actors/actor.h"
 #include "engine/options.h"
 #include "field/ring_menu.h"
-#include "scenes/character_select.h"
+#include "run/run_state.h"
 #include "scenes/text_font.h"
 
 const char* const g_swordDescriptions[22] = {

@@ -8,12 +8,9 @@
 #include "actors/actor.h"
 #include "actors/sword_table.h"
 #include "field/game_objects.h"
-#include "scenes/character_select.h"
+#include "run/run_state.h"
 #include "win32/directories.h"
 #include "win32/win32.h"
-
-CharacterRecord g_characterRecords[kRecordCount] = {};
-CharacterRecord g_liveRecord = {};
 
 const char* const g_saveFilePaths[kRecordCount] = {
     "dat/itm06_0.dat",

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "actors/actor.h"
-#include "actors/hit_resolution.h"
 #include "engine/input.h"
 #include "engine/options.h"
 #include "engine/scene_functions.h"
 #include "engine/winmain.h"
-#include "field/field_scene.h"
+#include "run/run_state.h"
 #include "scenes/picture_effects.h"
 #include "scenes/results_texts.h"
 #include "scenes/save_files.h"
@@ -16,9 +15,6 @@
 
 int g_unlockMessageA = 0;
 int g_unlockMessageB = 0;
-uint32_t g_clearTimeMs = 0;
-uint32_t g_storyStartTime = 0;
-int g_clearPoints = 0;
 
 const PictureName g_staffRollPictures[3] = {"pic/thanks", "pic/thanks", "pic/thanks2"};
 uint32_t g_staffRollFrameTime = 0;

@@ -5,12 +5,9 @@
 
 #include "scenes/picture_slots.h"
 
-// The results of the run, reset by every new game.
+// The unlock messages of the run's results, reset by every new game.
 extern int g_unlockMessageA;  // 0 none, 1-10: the highest total threshold crossed in the run
 extern int g_unlockMessageB;  // 0 none, 1-3 a fast clear on difficulty 0-2, 4-5 character 2-3
-extern uint32_t g_clearTimeMs;
-extern uint32_t g_storyStartTime;
-extern int g_clearPoints;
 
 // The longest clear time counted, two hours.
 constexpr uint32_t kMaxClearTimeMs = 7200000;

@@ -3,9 +3,8 @@
 #include "actors/actor.h"
 #include "engine/graphics_device.h"
 #include "engine/resource_lists.h"
-#include "field/field_scene.h"
+#include "run/run_state.h"
 #include "scenes/combo_files.h"
-#include "scenes/save_files.h"
 #include "scenes/technique_names.h"
 #include "scenes/text_font.h"
 

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "actors/actor.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "run/run_state.h"
 // The technique names of the four playable characters, numbered from 1 (0: no name), and the
 // rules that pick a name from the move the player plays, by motion number of each character's
 // motion table.

@@ -15,12 +15,11 @@
 #include "field/map_loading.h"
 #include "field/new_game.h"
 #include "field/world_grid.h"
+#include "run/run_state.h"
 #include "scenes/event_scene.h"
 #include "scenes/picture_effects.h"
-#include "scenes/staff_roll.h"
 #include "win32/win32.h"
 
-int g_practiceMode = 0;
 int g_gameObjectsCreated = 0;
 
 const PictureName g_titlePictures[8] = {

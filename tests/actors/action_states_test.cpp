@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "combat_fixture.h"
+#include "run/run_state.h"
 
 namespace combattest {
 namespace {

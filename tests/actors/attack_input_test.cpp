@@ -5,6 +5,7 @@
 
 #include "actors/special_moves.h"
 #include "combat_fixture.h"
+#include "run/run_state.h"
 
 namespace combattest {
 namespace {

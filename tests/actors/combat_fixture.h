@@ -21,10 +21,8 @@
 #include "engine/scene_root.h"
 #include "field/effect_pool.h"
 #include "field/field_scene.h"
-#include "scenes/character_select.h"
+#include "run/run_state.h"
 #include "scenes/combo_files.h"
-#include "scenes/save_files.h"
-#include "scenes/title_scene.h"
 #include "support/test_env.h"
 
 namespace combattest {

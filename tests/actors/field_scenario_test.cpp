@@ -15,8 +15,7 @@
 #include "engine/scene_root.h"
 #include "engine/winmain.h"
 #include "field/field_scene.h"
-#include "scenes/character_select.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 #include "support/game_driver.h"
 #include "support/story_start.h"
 

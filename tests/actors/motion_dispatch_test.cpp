@@ -6,6 +6,7 @@
 #include "actors/move_set_char2.h"
 #include "actors/move_set_char3.h"
 #include "combat_fixture.h"
+#include "run/run_state.h"
 
 namespace combattest {
 namespace {

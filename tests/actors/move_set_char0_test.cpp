@@ -5,6 +5,7 @@
 
 #include "combat_fixture.h"
 #include "field/effect_pool.h"
+#include "run/run_state.h"
 
 namespace combattest {
 namespace {

@@ -23,8 +23,7 @@
 #include "field/effect_shapes.h"
 #include "field/game_objects.h"
 #include "field/new_game.h"
-#include "scenes/character_select.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 #include "support/test_env.h"
 
 namespace effecttest {

@@ -5,6 +5,7 @@
 
 #include "actors/sword_table.h"
 #include "effects/effect_fixture.h"
+#include "run/run_state.h"
 #include "support/golden.h"
 
 namespace effecttest {

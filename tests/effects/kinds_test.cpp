@@ -5,6 +5,7 @@
 #include "effects/effect_fixture.h"
 #include "engine/geometry_tables.h"
 #include "engine/sound_effects.h"
+#include "run/run_state.h"
 
 namespace effecttest {
 namespace {

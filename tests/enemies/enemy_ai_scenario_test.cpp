@@ -13,7 +13,6 @@
 #include "engine/graphics_device.h"
 #include "engine/scene_root.h"
 #include "engine/winmain.h"
-#include "field/field_scene.h"
 #include "support/game_driver.h"
 #include "support/story_start.h"
 

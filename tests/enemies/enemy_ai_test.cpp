@@ -9,6 +9,7 @@
 
 #include "actors/attack_input.h"
 #include "enemy_fixture.h"
+#include "run/run_state.h"
 
 namespace {
 

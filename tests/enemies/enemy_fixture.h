@@ -12,7 +12,7 @@
 #include "engine/graphics_device.h"
 #include "engine/options.h"
 #include "engine/scene_root.h"
-#include "scenes/title_scene.h"
+#include "run/run_state.h"
 #include "support/test_env.h"
 
 namespace enemytest {

@@ -11,6 +11,7 @@
 
 #include "actors/sword_table.h"
 #include "motion_fixture.h"
+#include "run/run_state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/resource_lists.h"
 #include "field/effect_pool.h"
 #include "field/new_game.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 
 namespace enemytest {
 

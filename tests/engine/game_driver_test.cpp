@@ -17,10 +17,8 @@
 #include "engine/input.h"
 #include "engine/options.h"
 #include "engine/winmain.h"
-#include "field/field_scene.h"
-#include "field/player_movement.h"
 #include "host/faults.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 #include "win32/keyboard.h"
 #include "win32/timer.h"
 

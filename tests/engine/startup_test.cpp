@@ -5,17 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "actors/enemy_ai.h"
 #include "ddraw/surface_access.h"
 #include "encoding/cp932.h"
 #include "engine/graphics_device.h"
 #include "engine/options.h"
 #include "engine/resource_lists.h"
 #include "engine/winmain.h"
-#include "field/player_movement.h"
 #include "host/faults.h"
-#include "scenes/practice_menu.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 #include "scenes/title_scene.h"
 #include "support/sound_files.h"
 #include "support/test_env.h"

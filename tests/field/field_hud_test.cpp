@@ -10,8 +10,7 @@
 #include "engine/options.h"
 #include "engine/overlay_sprites.h"
 #include "engine/resource_lists.h"
-#include "scenes/character_select.h"
-#include "scenes/title_scene.h"
+#include "run/run_state.h"
 
 namespace {
 

@@ -23,8 +23,7 @@
 #include "field/map_loading.h"
 #include "field/ring_menu.h"
 #include "field/room_pickups.h"
-#include "scenes/character_select.h"
-#include "scenes/title_scene.h"
+#include "run/run_state.h"
 #include "support/golden.h"
 #include "support/test_env.h"
 

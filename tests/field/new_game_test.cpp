@@ -5,12 +5,11 @@
 #include "actors/hit_resolution.h"
 #include "engine/overlay_sprites.h"
 #include "field/field_objects_fixture.h"
-#include "field/field_scene.h"
 #include "field/follow_camera.h"
 #include "field/game_objects.h"
 #include "field/new_game.h"
 #include "field/world_grid.h"
-#include "scenes/character_select.h"
+#include "run/run_state.h"
 #include "scenes/save_files.h"
 
 namespace {

@@ -8,8 +8,7 @@
 #include "engine/scene_root.h"
 #include "field/field_objects_fixture.h"
 #include "field/player_movement.h"
-#include "scenes/save_files.h"
-#include "scenes/title_scene.h"
+#include "run/run_state.h"
 
 namespace {
 

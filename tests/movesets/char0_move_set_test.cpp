@@ -8,6 +8,7 @@
 #include "actors/move_set_char0_skills.h"
 #include "field/ring_menu.h"
 #include "move_set_game.h"
+#include "run/run_state.h"
 
 namespace movesettest {
 namespace {

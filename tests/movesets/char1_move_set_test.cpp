@@ -5,6 +5,7 @@
 
 #include "actors/move_set_char1.h"
 #include "move_set_game.h"
+#include "run/run_state.h"
 
 namespace movesettest {
 namespace {

@@ -13,6 +13,7 @@
 #include "engine/options.h"
 #include "engine/overlay_sprites.h"
 #include "field/field_scene.h"
+#include "run/run_state.h"
 #include "scenes/combo_files.h"
 #include "scenes/practice_texts.h"
 #include "scenes/save_files.h"

@@ -11,8 +11,7 @@
 #include "engine/winmain.h"
 #include "field/field_scene.h"
 #include "field/world_grid.h"
-#include "scenes/character_select.h"
-#include "scenes/practice_menu.h"
+#include "run/run_state.h"
 #include "scenes/title_scene.h"
 #include "support/game_driver.h"
 

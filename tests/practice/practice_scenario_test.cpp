@@ -14,10 +14,10 @@
 #include "field/field_scene.h"
 #include "field/world_grid.h"
 #include "practice/practice_play.h"
+#include "run/run_state.h"
 #include "scenes/combo_files.h"
 #include "scenes/practice_menu.h"
 #include "scenes/save_files.h"
-#include "scenes/title_scene.h"
 #include "support/game_driver.h"
 #include "support/golden.h"
 

@@ -13,7 +13,7 @@
 #include "field/game_objects.h"
 #include "field/ring_menu.h"
 #include "ring_play.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 #include "support/game_driver.h"
 
 namespace {

@@ -11,11 +11,9 @@
 #include "actors/actor.h"
 #include "engine/overlay_sprites.h"
 #include "field/field_hud.h"
-#include "field/field_scene.h"
-#include "scenes/character_select.h"
+#include "run/run_state.h"
 #include "scenes/combo_files.h"
 #include "scenes/enemy_name.h"
-#include "scenes/save_files.h"
 #include "scenes/technique_names.h"
 #include "support/text_screen.h"
 

@@ -7,10 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "actors/hit_resolution.h"
 #include "engine/options.h"
-#include "field/field_scene.h"
-#include "scenes/character_select.h"
+#include "run/run_state.h"
 #include "scenes/save_files.h"
 #include "scenes/staff_roll.h"
 #include "support/test_env.h"

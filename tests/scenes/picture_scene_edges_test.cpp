@@ -13,6 +13,7 @@
 #include "engine/winmain.h"
 #include "field/field_scene.h"
 #include "host/faults.h"
+#include "run/run_state.h"
 #include "scenes/character_select.h"
 #include "scenes/picture_slots.h"
 #include "scenes/save_files.h"

@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "actors/hit_resolution.h"
 #include "ddraw/ddraw.h"
 #include "ddraw/surface_access.h"
 #include "encoding/cp932.h"
 #include "engine/graphics_device.h"
 #include "engine/options.h"
 #include "gdi/surface_dc.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 #include "scenes/staff_roll.h"
 #include "scenes/text_font.h"
 #include "support/test_env.h"

@@ -13,7 +13,7 @@
 #include "actors/actor.h"
 #include "encoding/cp932.h"
 #include "host/faults.h"
-#include "scenes/character_select.h"
+#include "run/run_state.h"
 #include "support/test_env.h"
 #include "win32/files.h"
 

@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "actors/actor.h"
-#include "actors/hit_resolution.h"
 #include "engine/graphics_device.h"
 #include "engine/options.h"
 #include "engine/winmain.h"
 #include "field/field_scene.h"
-#include "field/player_movement.h"
 #include "field/world_grid.h"
 #include "gdi/gdi.h"
 #include "gdi/surface_dc.h"
+#include "run/run_state.h"
 #include "scenes/character_select.h"
 #include "scenes/picture_slots.h"
 #include "scenes/save_files.h"

@@ -15,7 +15,7 @@
 #include "engine/scene_root.h"
 #include "field/map_loading.h"
 #include "field/world_grid.h"
-#include "scenes/character_select.h"
+#include "run/run_state.h"
 #include "scenes/event_script.h"
 #include "story_play.h"
 #include "win32/win32.h"

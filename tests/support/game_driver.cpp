@@ -16,14 +16,12 @@
 #include "engine/frame_rate_meter.h"
 #include "engine/winmain.h"
 #include "field/field_scene.h"
-#include "field/player_movement.h"
+#include "run/run_state.h"
 #include "scenes/combo_files.h"
 #include "scenes/door_scene.h"
 #include "scenes/event_scene.h"
 #include "scenes/picture_slots.h"
 #include "scenes/practice_menu.h"
-#include "scenes/save_files.h"
-#include "scenes/title_scene.h"
 #include "win32/keyboard.h"
 
 namespace testenv {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "scenes/character_select.h"
+#include "run/run_state.h"
 #include "scenes/combo_files.h"
 #include "scenes/save_files.h"
 #include "support/game_driver.h"

@@ -14,10 +14,8 @@
 #include "engine/winmain.h"
 #include "field/field_scene.h"
 #include "practice/practice_play.h"
+#include "run/run_state.h"
 #include "scenes/combo_files.h"
-#include "scenes/practice_menu.h"
-#include "scenes/save_files.h"
-#include "scenes/title_scene.h"
 #include "support/game_driver.h"
 #include "whole_game/practice_run.h"
 

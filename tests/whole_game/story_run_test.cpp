@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "actors/hit_resolution.h"
 #include "d3drm/d3drm.h"
 #include "engine/options.h"
+#include "run/run_state.h"
 #include "scenes/character_select.h"
 #include "scenes/save_files.h"
 #include "scenes/staff_roll.h"

@@ -8,8 +8,7 @@
 #include "actors/sword_table.h"
 #include "field/effect_pool.h"
 #include "field/item_use.h"
-#include "scenes/character_select.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 #include "support/story_start.h"
 #include "world_play.h"
 

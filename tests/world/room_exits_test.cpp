@@ -11,7 +11,7 @@
 #include "dmusic/dmusic.h"
 #include "engine/music.h"
 #include "engine/resource_lists.h"
-#include "scenes/character_select.h"
+#include "run/run_state.h"
 #include "scenes/event_scene.h"
 #include "support/story_start.h"
 #include "world_play.h"

@@ -6,13 +6,10 @@
 
 #include <cmath>
 
-#include "actors/hit_resolution.h"
 #include "actors/sword_table.h"
 #include "engine/options.h"
 #include "field/room_population.h"
-#include "scenes/character_select.h"
-#include "scenes/practice_menu.h"
-#include "scenes/save_files.h"
+#include "run/run_state.h"
 #include "support/story_start.h"
 #include "world_play.h"
 
