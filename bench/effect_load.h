@@ -4,9 +4,9 @@
 #include <iterator>
 
 #include "actors/actor.h"
+#include "effects/effect_pool.h"
+#include "effects/effect_shapes.h"
 #include "engine/resource_lists.h"
-#include "field/effect_pool.h"
-#include "field/effect_shapes.h"
 
 namespace bench {
 

@@ -7,15 +7,15 @@
 
 #include "actors/actor.h"
 #include "effect_load.h"
+#include "effects/effect_pool.h"
+#include "effects/effect_shapes.h"
 #include "engine/graphics_device.h"
 #include "engine/options.h"
 #include "engine/resource_lists.h"
 #include "engine/scene_root.h"
-#include "field/effect_pool.h"
-#include "field/effect_shapes.h"
 #include "field/game_objects.h"
-#include "field/new_game.h"
 #include "host/test/test_host.h"
+#include "scenes/new_game.h"
 
 namespace {
 

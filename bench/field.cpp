@@ -17,22 +17,22 @@
 
 #include "actors/actor.h"
 #include "effect_load.h"
+#include "effects/effect_pool.h"
 #include "engine/graphics_device.h"
 #include "engine/options.h"
 #include "engine/scene_functions.h"
 #include "engine/scene_root.h"
 #include "engine/winmain.h"
-#include "field/effect_pool.h"
 #include "field/field_render.h"
 #include "field/field_scene.h"
 #include "field/game_objects.h"
-#include "field/new_game.h"
 #include "field/ring_menu.h"
 #include "field/world_grid.h"
 #include "host/test/test_host.h"
 #include "process_memory.h"
 #include "raster/raster.h"
 #include "scenes/event_scene.h"
+#include "scenes/new_game.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <cstdlib>
 
 #include "actors/actor.h"
+#include "actors/combo_files.h"
+#include "engine/text_font.h"
 #include "fuzz/scratch.h"
 #include "host/test/test_host.h"
 #include "run/run_state.h"
-#include "scenes/combo_files.h"
-#include "scenes/text_font.h"
 
 namespace {
 

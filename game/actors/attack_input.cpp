@@ -2,13 +2,13 @@
 
 #include <span>
 
+#include "actors/combo_files.h"
 #include "actors/motion_dispatch.h"
 #include "actors/move_set_char0.h"
 #include "actors/special_moves.h"
 #include "engine/input.h"
 #include "engine/sound_effects.h"
 #include "run/run_state.h"
-#include "scenes/combo_files.h"
 
 int g_holdCounterX = 0;
 int g_holdCounterZ = 0;

@@ -1,7 +1,7 @@
 // The motions of the bosses, kinds 12-19 (hunter2 to dorn).
 #include "actors/enemy_motion_steps.h"
 #include "actors/enemy_motions.h"
-#include "field/effect_pool.h"
+#include "effects/effect_pool.h"
 
 using namespace enemymotion;
 

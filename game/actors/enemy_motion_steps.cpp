@@ -2,7 +2,7 @@
 
 #include "actors/motion_steps.h"
 #include "d3drm/d3drm.h"
-#include "field/effect_pool.h"
+#include "effects/effect_pool.h"
 
 namespace enemymotion {
 

@@ -1,7 +1,7 @@
 #include "actors/enemy_motions.h"
 
 #include "actors/enemy_motion_steps.h"
-#include "field/effect_pool.h"
+#include "effects/effect_pool.h"
 
 using namespace enemymotion;
 

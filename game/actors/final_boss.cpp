@@ -4,9 +4,9 @@
 #include "actors/enemy_motion_steps.h"
 #include "actors/enemy_motions.h"
 #include "actors/move_set_char0.h"
+#include "effects/effect_pool.h"
 #include "engine/options.h"
 #include "engine/sound_effects.h"
-#include "field/effect_pool.h"
 #include "run/run_state.h"
 
 using namespace enemymotion;

@@ -9,8 +9,8 @@
 #include "actors/hit_resolution.h"
 #include "actors/move_set_char0.h"
 #include "d3drm/d3drm.h"
+#include "effects/effect_pool.h"
 #include "engine/sound_effects.h"
-#include "field/effect_pool.h"
 
 constexpr int kWaveSwingSound = 2;
 

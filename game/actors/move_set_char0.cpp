@@ -4,7 +4,7 @@
 #include "actors/motion_steps.h"
 #include "actors/move_set_char0_skills.h"
 #include "actors/special_moves.h"
-#include "field/effect_pool.h"
+#include "effects/effect_pool.h"
 
 int g_skillStage = 0;
 

@@ -8,7 +8,7 @@
 #include "engine/scene_root.h"
 #include "engine/winmain.h"
 #include "field/map_loading.h"
-#include "field/new_game.h"
+#include "scenes/new_game.h"
 #include "win32/win32.h"
 
 IDirectDraw* g_directDraw = nullptr;

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "effects/effect_pool.h"
 #include "engine/scene_root.h"
 #include "engine/textures.h"
-#include "field/effect_pool.h"
 
 void SetBlendRenderStates(IDirect3DDevice2* device, int blend) {
     static constexpr DWORD kBlends[][2] = {

@@ -10,9 +10,9 @@
 #include "engine/scene_functions.h"
 #include "engine/scene_root.h"
 #include "engine/sound_effects.h"
+#include "engine/text_font.h"
 #include "run/run_state.h"
 #include "scenes/practice_menu.h"
-#include "scenes/text_font.h"
 #include "win32/crt_time.h"
 
 HWND g_mainWindow = nullptr;

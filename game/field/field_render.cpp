@@ -3,13 +3,13 @@
 #include <iterator>
 
 #include "actors/actor.h"
+#include "effects/effect_pool.h"
 #include "engine/graphics_device.h"
 #include "engine/options.h"
 #include "engine/overlay_sprites.h"
 #include "engine/resource_lists.h"
 #include "engine/scene_root.h"
 #include "engine/winmain.h"
-#include "field/effect_pool.h"
 #include "field/field_hud.h"
 #include "field/field_scene.h"
 #include "field/map_loading.h"

@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "actors/actor.h"
+#include "effects/effect_pool.h"
 #include "engine/graphics_device.h"
 #include "engine/overlay_sprites.h"
 #include "engine/resource_lists.h"
 #include "engine/scene_root.h"
-#include "field/effect_pool.h"
 #include "field/map_loading.h"
 #include "field/ring_menu.h"
 #include "field/room_pickups.h"

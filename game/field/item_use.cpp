@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "actors/actor.h"
+#include "effects/effect_pool.h"
+#include "effects/effect_shapes.h"
 #include "engine/resource_lists.h"
 #include "engine/sound_effects.h"
-#include "field/effect_pool.h"
-#include "field/effect_shapes.h"
 #include "field/field_scene.h"
 #include "run/run_state.h"
 #include "scenes/save_files.h"

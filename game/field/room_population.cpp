@@ -2,11 +2,11 @@
 
 #include "actors/actor.h"
 #include "actors/enemy_spawning.h"
+#include "effects/effect_pool.h"
+#include "effects/effect_shapes.h"
 #include "engine/options.h"
 #include "engine/resource_lists.h"
 #include "engine/scene_root.h"
-#include "field/effect_pool.h"
-#include "field/effect_shapes.h"
 #include "field/room_pickups.h"
 #include "field/world_grid.h"
 #include "run/run_state.h"

@@ -4,13 +4,14 @@
 
 #include "actors/actor.h"
 #include "actors/attack_input.h"
+#include "actors/combo_files.h"
 #include "actors/enemy_spawning.h"
 #include "actors/move_set_char0.h"
+#include "effects/effect_pool.h"
 #include "engine/music.h"
 #include "engine/resource_lists.h"
 #include "engine/scene_root.h"
 #include "engine/winmain.h"
-#include "field/effect_pool.h"
 #include "field/field_scene.h"
 #include "field/follow_camera.h"
 #include "field/map_collision.h"
@@ -18,7 +19,6 @@
 #include "field/room_pickups.h"
 #include "field/room_population.h"
 #include "run/run_state.h"
-#include "scenes/combo_files.h"
 #include "scenes/door_scene.h"
 #include "scenes/event_scene.h"
 

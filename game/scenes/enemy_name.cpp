@@ -1,7 +1,7 @@
 #include "scenes/enemy_name.h"
 
 #include "actors/actor.h"
-#include "scenes/text_font.h"
+#include "engine/text_font.h"
 
 // The four forms of the final boss share one name.
 const char g_enemyNames[24][kEnemyNameBytes] = {

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "engine/options.h"
+#include "engine/text_font.h"
 #include "field/world_grid.h"
-#include "scenes/text_font.h"
 
 // Slot n is line n. The guardian pairs 153-162 follow the order in which the guardians are met.
 const char g_eventLines[kEventLineCount][kEventLineBytes] = {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "actors/actor.h"
+#include "effects/effect_pool.h"
 #include "engine/frame_rate_meter.h"
 #include "engine/graphics_device.h"
 #include "engine/input.h"
@@ -17,7 +18,6 @@
 #include "engine/scene_root.h"
 #include "engine/screen_fade.h"
 #include "engine/winmain.h"
-#include "field/effect_pool.h"
 #include "field/field_scene.h"
 #include "field/map_loading.h"
 #include "field/world_grid.h"

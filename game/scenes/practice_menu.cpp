@@ -1,6 +1,7 @@
 #include "scenes/practice_menu.h"
 
 #include "actors/actor.h"
+#include "actors/combo_files.h"
 #include "engine/input.h"
 #include "engine/options.h"
 #include "engine/overlay_sprites.h"
@@ -8,7 +9,6 @@
 #include "field/room_population.h"
 #include "field/world_grid.h"
 #include "run/run_state.h"
-#include "scenes/combo_files.h"
 #include "scenes/save_files.h"
 
 int g_practiceMenuState = kPracticeMenuMain;

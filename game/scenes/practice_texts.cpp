@@ -3,12 +3,12 @@
 #include <cstring>
 #include <iterator>
 
+#include "actors/combo_files.h"
 #include "engine/options.h"
+#include "engine/text_font.h"
 #include "field/field_scene.h"
 #include "run/run_state.h"
-#include "scenes/combo_files.h"
 #include "scenes/practice_menu.h"
-#include "scenes/text_font.h"
 
 const char g_practiceMainMenuText[] =
     "コンボ選択　　　\nコンボ名変更　　\nコンボ登録開始　\n\nタイトルに戻る";

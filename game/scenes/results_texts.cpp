@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "engine/text_font.h"
 #include "run/run_state.h"
 #include "scenes/staff_roll.h"
-#include "scenes/text_font.h"
 
 const char g_unlockMessagesA[kUnlockMessageACount][kUnlockMessageABytes] = {
     "Ｆ３キーを押すと主人公視点でプレイできるようになりました。",

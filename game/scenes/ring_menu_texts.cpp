@@ -2,9 +2,9 @@
 
 #include "actors/actor.h"
 #include "engine/options.h"
+#include "engine/text_font.h"
 #include "field/ring_menu.h"
 #include "run/run_state.h"
-#include "scenes/text_font.h"
 
 const char* const g_swordDescriptions[22] = {
     "クレストソ－ド\n斬:22 突:17 属性:聖\nＬ：ブルーインパクト\nＲ：イデュアルソング",

@@ -1,12 +1,12 @@
 #include "scenes/technique_banner.h"
 
 #include "actors/actor.h"
+#include "actors/combo_files.h"
 #include "engine/graphics_device.h"
 #include "engine/resource_lists.h"
+#include "engine/text_font.h"
 #include "run/run_state.h"
-#include "scenes/combo_files.h"
 #include "scenes/technique_names.h"
-#include "scenes/text_font.h"
 
 BannerLatch g_bannerLatches[4] = {};
 

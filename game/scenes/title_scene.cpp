@@ -13,10 +13,10 @@
 #include "engine/winmain.h"
 #include "field/game_objects.h"
 #include "field/map_loading.h"
-#include "field/new_game.h"
 #include "field/world_grid.h"
 #include "run/run_state.h"
 #include "scenes/event_scene.h"
+#include "scenes/new_game.h"
 #include "scenes/picture_effects.h"
 #include "win32/win32.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "combat_fixture.h"
-#include "field/effect_pool.h"
+#include "effects/effect_pool.h"
 #include "run/run_state.h"
 
 namespace combattest {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "combat_fixture.h"
-#include "field/effect_pool.h"
+#include "effects/effect_pool.h"
 #include "run/run_state.h"
 
 namespace combattest {

@@ -5,11 +5,11 @@
 
 #include "actors/action_states.h"
 #include "actors/enemy_motions.h"
+#include "effects/effect_pool.h"
 #include "enemy_fixture.h"
 #include "engine/resource_lists.h"
-#include "field/effect_pool.h"
-#include "field/new_game.h"
 #include "run/run_state.h"
+#include "scenes/new_game.h"
 
 namespace enemytest {
 

@@ -10,7 +10,7 @@
 #include "engine/resource_lists.h"
 #include "engine/sound_effects.h"
 #include "engine/textures.h"
-#include "field/new_game.h"
+#include "scenes/new_game.h"
 #include "support/test_env.h"
 #include "win32/com.h"
 

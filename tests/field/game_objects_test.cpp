@@ -5,11 +5,11 @@
 
 #include "actors/actor.h"
 #include "actors/sword_table.h"
+#include "effects/effect_pool.h"
 #include "encoding/cp932.h"
 #include "engine/overlay_sprites.h"
 #include "engine/resource_lists.h"
 #include "engine/textures.h"
-#include "field/effect_pool.h"
 #include "field/field_objects_fixture.h"
 #include "field/game_objects.h"
 #include "field/map_loading.h"

@@ -7,9 +7,9 @@
 #include "field/field_objects_fixture.h"
 #include "field/follow_camera.h"
 #include "field/game_objects.h"
-#include "field/new_game.h"
 #include "field/world_grid.h"
 #include "run/run_state.h"
+#include "scenes/new_game.h"
 #include "scenes/save_files.h"
 
 namespace {

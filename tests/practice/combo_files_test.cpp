@@ -1,7 +1,7 @@
 // Recorded combos on the records: the three files written and read back, hostile files and the
 // playback each gives, writes and reads that fail, the rules of playback (its end, its cut-off,
 // the escape move) and of recording (the wait, the idle end, the full input area).
-#include "scenes/combo_files.h"
+#include "actors/combo_files.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include "actors/actor.h"
 #include "encoding/cp932.h"
 #include "engine/input.h"
+#include "engine/text_font.h"
 #include "host/faults.h"
 #include "run/run_state.h"
-#include "scenes/text_font.h"
 #include "support/test_env.h"
 #include "win32/files.h"
 

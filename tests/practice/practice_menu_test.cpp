@@ -9,12 +9,12 @@
 #include <string>
 
 #include "actors/actor.h"
+#include "actors/combo_files.h"
 #include "engine/input.h"
 #include "engine/options.h"
 #include "engine/overlay_sprites.h"
 #include "field/field_scene.h"
 #include "run/run_state.h"
-#include "scenes/combo_files.h"
 #include "scenes/practice_texts.h"
 #include "scenes/save_files.h"
 #include "support/test_env.h"

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "actors/actor.h"
+#include "actors/combo_files.h"
 #include "engine/input.h"
 #include "engine/winmain.h"
 #include "field/field_scene.h"
 #include "field/world_grid.h"
 #include "practice/practice_play.h"
 #include "run/run_state.h"
-#include "scenes/combo_files.h"
 #include "scenes/practice_menu.h"
 #include "scenes/save_files.h"
 #include "support/game_driver.h"

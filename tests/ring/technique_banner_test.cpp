@@ -9,10 +9,10 @@
 #include <string>
 
 #include "actors/actor.h"
+#include "actors/combo_files.h"
 #include "engine/overlay_sprites.h"
 #include "field/field_hud.h"
 #include "run/run_state.h"
-#include "scenes/combo_files.h"
 #include "scenes/enemy_name.h"
 #include "scenes/technique_names.h"
 #include "support/text_screen.h"

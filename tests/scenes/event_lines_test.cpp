@@ -10,12 +10,12 @@
 #include "encoding/cp932.h"
 #include "engine/graphics_device.h"
 #include "engine/options.h"
+#include "engine/text_font.h"
 #include "field/world_grid.h"
 #include "gdi/font_face.h"
 #include "gdi/surface_dc.h"
 #include "host/faults.h"
 #include "scenes/event_lines.h"
-#include "scenes/text_font.h"
 #include "support/test_env.h"
 #include "support/text_screen.h"
 

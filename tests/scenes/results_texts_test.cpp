@@ -12,10 +12,10 @@
 #include "encoding/cp932.h"
 #include "engine/graphics_device.h"
 #include "engine/options.h"
+#include "engine/text_font.h"
 #include "gdi/surface_dc.h"
 #include "run/run_state.h"
 #include "scenes/staff_roll.h"
-#include "scenes/text_font.h"
 #include "support/test_env.h"
 #include "support/text_screen.h"
 

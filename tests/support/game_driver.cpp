@@ -12,12 +12,12 @@
 #include <thread>
 
 #include "actors/actor.h"
+#include "actors/combo_files.h"
 #include "actors/enemy_ai.h"
 #include "engine/frame_rate_meter.h"
 #include "engine/winmain.h"
 #include "field/field_scene.h"
 #include "run/run_state.h"
-#include "scenes/combo_files.h"
 #include "scenes/door_scene.h"
 #include "scenes/event_scene.h"
 #include "scenes/picture_slots.h"

@@ -12,8 +12,8 @@
 #include "ddraw/surface_access.h"
 #include "engine/graphics_device.h"
 #include "engine/options.h"
+#include "engine/text_font.h"
 #include "gdi/surface_dc.h"
-#include "scenes/text_font.h"
 #include "support/test_env.h"
 
 namespace textscreen {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "actors/combo_files.h"
 #include "run/run_state.h"
-#include "scenes/combo_files.h"
 #include "scenes/save_files.h"
 #include "support/game_driver.h"
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "actors/actor.h"
+#include "actors/combo_files.h"
 #include "actors/hit_resolution.h"
 #include "engine/input.h"
 #include "engine/winmain.h"
 #include "field/field_scene.h"
 #include "practice/practice_play.h"
 #include "run/run_state.h"
-#include "scenes/combo_files.h"
 #include "support/game_driver.h"
 #include "whole_game/practice_run.h"
 

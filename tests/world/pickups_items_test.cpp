@@ -6,7 +6,7 @@
 #include <string>
 
 #include "actors/sword_table.h"
-#include "field/effect_pool.h"
+#include "effects/effect_pool.h"
 #include "field/item_use.h"
 #include "run/run_state.h"
 #include "support/story_start.h"

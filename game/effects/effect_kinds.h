@@ -1,6 +1,6 @@
 #pragma once
 // The effect kinds' updaters, each advancing one live slot by one step, and the terms they share.
-#include "field/effect_pool.h"
+#include "effects/effect_pool.h"
 
 // Updaters by EffectKind; each takes the slot number.
 void UpdateEffectKind01BlobShadow(int slot);

@@ -1,11 +1,11 @@
 // Projectiles: the straight shot and its ring-leaving twin, the arc shot and the meteor. Each
 // drops a trail of particles that stay where they fell and fade; the slot ends with its trail.
 #include "actors/actor.h"
+#include "effects/effect_kinds.h"
+#include "effects/effect_shapes.h"
 #include "engine/resource_lists.h"
 #include "engine/scene_root.h"
 #include "engine/sound_effects.h"
-#include "field/effect_kinds.h"
-#include "field/effect_shapes.h"
 
 namespace {
 

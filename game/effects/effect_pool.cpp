@@ -1,11 +1,11 @@
-#include "field/effect_pool.h"
+#include "effects/effect_pool.h"
 
 #include "actors/actor.h"
+#include "effects/effect_kinds.h"
+#include "effects/effect_shapes.h"
 #include "engine/graphics_device.h"
 #include "engine/resource_lists.h"
 #include "engine/scene_root.h"
-#include "field/effect_kinds.h"
-#include "field/effect_shapes.h"
 
 EffectSlot g_effects[kEffectSlotCount] = {};
 

@@ -2,7 +2,7 @@
 // cloud and the dust ring.
 #include <cmath>
 
-#include "field/effect_kinds.h"
+#include "effects/effect_kinds.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 #include "actors/actor.h"
+#include "effects/effect_kinds.h"
+#include "effects/effect_shapes.h"
 #include "engine/geometry_tables.h"
 #include "engine/resource_lists.h"
 #include "engine/scene_root.h"
 #include "engine/sound_effects.h"
-#include "field/effect_kinds.h"
-#include "field/effect_shapes.h"
 
 namespace {
 

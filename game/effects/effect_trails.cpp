@@ -2,8 +2,8 @@
 // particles dropped behind a hand, foot or weapon during special moves.
 #include "actors/actor.h"
 #include "actors/sword_table.h"
+#include "effects/effect_kinds.h"
 #include "engine/scene_root.h"
-#include "field/effect_kinds.h"
 #include "field/game_objects.h"
 #include "run/run_state.h"
 

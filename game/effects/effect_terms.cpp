@@ -4,8 +4,8 @@
 
 #include "actors/actor.h"
 #include "actors/hit_resolution.h"
+#include "effects/effect_kinds.h"
 #include "engine/scene_root.h"
-#include "field/effect_kinds.h"
 
 EffectHitFunction g_effectHitFunction = ApplyAttackHit;
 

@@ -1,4 +1,4 @@
-#include "scenes/text_font.h"
+#include "engine/text_font.h"
 
 #include <cstring>
 

@@ -1,13 +1,13 @@
-#include "field/effect_shapes.h"
+#include "effects/effect_shapes.h"
 
 #include <cstdlib>
 
+#include "effects/effect_kinds.h"
 #include "engine/geometry_tables.h"
 #include "engine/graphics_device.h"
 #include "engine/quad_user_visuals.h"
 #include "engine/resource_lists.h"
 #include "engine/scene_root.h"
-#include "field/effect_kinds.h"
 
 const EffectShapeBuilder g_effectShapeBuilders[kEffectShapeCount] = {
     BuildEffectShape00FlatQuad,     BuildEffectShape01FlatQuadB,      BuildEffectShape02UprightQuad,

@@ -1,4 +1,4 @@
-#include "scenes/combo_files.h"
+#include "actors/combo_files.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,10 +6,10 @@
 #include <iterator>
 
 #include "actors/actor.h"
+#include "effects/effect_pool.h"
 #include "engine/input.h"
 #include "engine/resource_lists.h"
 #include "engine/sound_effects.h"
-#include "field/effect_pool.h"
 #include "run/run_state.h"
 #include "win32/directories.h"
 #include "win32/win32.h"

@@ -4,11 +4,11 @@
 
 #include "actors/actor.h"
 #include "actors/attack_input.h"
+#include "effects/effect_kinds.h"
 #include "engine/options.h"
 #include "engine/resource_lists.h"
 #include "engine/scene_root.h"
 #include "engine/sound_effects.h"
-#include "field/effect_kinds.h"
 
 namespace {
 
