@@ -13,7 +13,6 @@
 #include "engine/options.h"
 #include "engine/resource_lists.h"
 #include "engine/scene_root.h"
-#include "field/game_objects.h"
 #include "host/test/test_host.h"
 #include "scenes/new_game.h"
 

@@ -111,3 +111,10 @@ struct Actor {
 };
 
 extern Actor g_actors[4];
+
+// Named frames of the player character's model, found each time the character is built.
+extern IDirect3DRMFrame* g_playerBodyFrame;
+extern IDirect3DRMFrame* g_playerWeaponFrame0;
+extern IDirect3DRMFrame* g_playerWeaponFrame1;
+extern IDirect3DRMFrame* g_playerRightFootFrame;
+extern IDirect3DRMFrame* g_playerLeftFootFrame;

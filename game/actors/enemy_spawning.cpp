@@ -1,11 +1,15 @@
 #include "actors/enemy_spawning.h"
 
+#include <cstdio>
+
 #include "actors/actor.h"
 #include "d3drm/d3drm.h"
 #include "engine/graphics_device.h"
 #include "engine/options.h"
 #include "engine/release_object.h"
 #include "engine/scene_root.h"
+
+int g_animFrameNameCounter = 0;
 
 const char g_enemyModelPaths[kEnemyModelPathCount][kModelPathBytes] = {
     "obj/chr/zombie",     "obj/chr/zombie2",  "obj/chr/Dullahan",   "obj/chr/Death",
@@ -195,4 +199,26 @@ bool SetEnemyStats(int slot, int kind) {
         enemy.maxHp = enemy.hp = enemy.maxHp * 2;
     }
     return true;
+}
+
+void NameAnimationFrames(IDirect3DRMFrame* frame) {
+    LPDIRECT3DRMFRAMEARRAY children = nullptr;
+    if (SUCCEEDED(frame->GetChildren(&children))) {
+        for (DWORD i = 0; i < children->GetSize(); ++i) {
+            LPDIRECT3DRMFRAME child = nullptr;
+            if (FAILED(children->GetElement(i, &child))) continue;
+            IDirect3DRMFrame2* child2 = nullptr;
+            if (SUCCEEDED(child->QueryInterface(IID_IDirect3DRMFrame2,
+                                                reinterpret_cast<void**>(&child2)))) {
+                NameAnimationFrames(child2);
+                child2->Release();
+            }
+            child->Release();
+        }
+        children->Release();
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "AnimationFrame %d", g_animFrameNameCounter);
+    frame->SetName(name);
+    g_animFrameNameCounter += 1;
 }

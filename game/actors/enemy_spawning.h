@@ -1,6 +1,7 @@
 #pragma once
 // Enemy spawning and stats, and the release of an actor slot.
-#include "field/game_objects.h"
+#include "d3drm/d3drm.h"
+#include "engine/resource_lists.h"
 
 // The models of the 24 enemy kinds, then the radar marker of every enemy.
 constexpr int kEnemyModelPathCount = 25;
@@ -15,3 +16,8 @@ bool SpawnEnemy(int slot, int kind, float x, float y, float z);
 bool SetEnemyStats(int slot, int kind);
 // Releases the objects of slot `slot` and marks it inactive; an inactive slot is left alone.
 void ReleaseActor(int slot);
+
+// The number of the next generated frame name; never reset.
+extern int g_animFrameNameCounter;
+// Names the frame and every frame below it "AnimationFrame %d", children first.
+void NameAnimationFrames(IDirect3DRMFrame* frame);

@@ -6,13 +6,13 @@
 #include <cstdlib>
 
 #include "actors/action_states.h"
+#include "actors/actor.h"
 #include "actors/enemy_spawning.h"
 #include "d3drm/d3drm.h"
 #include "effects/effect_pool.h"
 #include "engine/scene_root.h"
 #include "engine/sound_effects.h"
 #include "field/field_scene.h"
-#include "field/game_objects.h"
 #include "run/run_state.h"
 
 int g_comboHits = 0;

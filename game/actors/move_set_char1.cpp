@@ -1,10 +1,10 @@
 #include "actors/move_set_char1.h"
 
 #include "actors/action_states.h"
+#include "actors/actor.h"
 #include "actors/motion_steps.h"
 #include "actors/move_set_char0.h"
 #include "actors/special_moves.h"
-#include "field/game_objects.h"
 
 int g_char1HitFlags[kChar1MotionCount] = {};
 int g_char1RepeatDone24 = 0;

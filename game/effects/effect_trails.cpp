@@ -4,7 +4,6 @@
 #include "actors/sword_table.h"
 #include "effects/effect_kinds.h"
 #include "engine/scene_root.h"
-#include "field/game_objects.h"
 #include "run/run_state.h"
 
 namespace {

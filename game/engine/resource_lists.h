@@ -102,6 +102,9 @@ struct HudPicture {
 // Slots 0-2 are used: 0 the game-over picture, 1 the gauges, 2 the technique banner's words.
 extern HudPicture g_hudPictures[5];
 
+// Bytes of one entry of the model path tables: a NUL-padded path without extension.
+constexpr int kModelPathBytes = 21;
+
 // The files of each list, in id order.
 extern const char* const g_wavePaths[25];
 extern const char* const g_midiPaths[27];

@@ -6,7 +6,6 @@
 #include "engine/input.h"
 #include "engine/options.h"
 #include "engine/scene_root.h"
-#include "field/game_objects.h"
 #include "field/map_loading.h"
 #include "field/world_grid.h"
 #include "run/run_state.h"

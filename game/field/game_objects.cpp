@@ -1,7 +1,5 @@
 #include "field/game_objects.h"
 
-#include <cstdio>
-
 #include "actors/actor.h"
 #include "effects/effect_pool.h"
 #include "engine/graphics_device.h"
@@ -45,14 +43,8 @@ const char g_itemModelPaths[kItemModelCount][kModelPathBytes] = {
 IDirect3DRMMeshBuilder2* g_swordModels[kSwordModelCount] = {};
 IDirect3DRMMeshBuilder2* g_magicModels[kMagicModelCount] = {};
 IDirect3DRMMeshBuilder2* g_itemModels[kItemModelCount] = {};
-IDirect3DRMFrame* g_playerBodyFrame = nullptr;
-IDirect3DRMFrame* g_playerWeaponFrame0 = nullptr;
-IDirect3DRMFrame* g_playerWeaponFrame1 = nullptr;
-IDirect3DRMFrame* g_playerRightFootFrame = nullptr;
-IDirect3DRMFrame* g_playerLeftFootFrame = nullptr;
 IDirect3DRMMeshBuilder* g_defaultSwordMesh0 = nullptr;
 IDirect3DRMMeshBuilder* g_defaultSwordMesh1 = nullptr;
-int g_animFrameNameCounter = 0;
 
 namespace {
 
@@ -316,26 +308,4 @@ bool LoadSkillModels() {
 
 bool LoadItemModels() {
     return LoadModelTable(g_itemModels, g_itemModelPaths, OnFailure::kStop);
-}
-
-void NameAnimationFrames(IDirect3DRMFrame* frame) {
-    LPDIRECT3DRMFRAMEARRAY children = nullptr;
-    if (SUCCEEDED(frame->GetChildren(&children))) {
-        for (DWORD i = 0; i < children->GetSize(); ++i) {
-            LPDIRECT3DRMFRAME child = nullptr;
-            if (FAILED(children->GetElement(i, &child))) continue;
-            IDirect3DRMFrame2* child2 = nullptr;
-            if (SUCCEEDED(child->QueryInterface(IID_IDirect3DRMFrame2,
-                                                reinterpret_cast<void**>(&child2)))) {
-                NameAnimationFrames(child2);
-                child2->Release();
-            }
-            child->Release();
-        }
-        children->Release();
-    }
-    char name[32];
-    std::snprintf(name, sizeof name, "AnimationFrame %d", g_animFrameNameCounter);
-    frame->SetName(name);
-    g_animFrameNameCounter += 1;
 }

@@ -21,7 +21,6 @@
 #include "engine/resource_lists.h"
 #include "engine/scene_root.h"
 #include "engine/textures.h"
-#include "field/game_objects.h"
 #include "run/run_state.h"
 #include "scenes/new_game.h"
 #include "support/test_env.h"

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "actors/actor.h"
 #include "actors/sword_table.h"
 #include "effects/effect_fixture.h"
 #include "run/run_state.h"

@@ -2,6 +2,7 @@
 // sparks, rings, flashes and blasts, bolts and crystals, and the sounds they start with.
 #include <cmath>
 
+#include "actors/actor.h"
 #include "effects/effect_fixture.h"
 #include "engine/geometry_tables.h"
 #include "engine/sound_effects.h"

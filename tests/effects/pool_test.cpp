@@ -1,5 +1,6 @@
 // The effect pool: the stage slots, where a spawn lands or is dropped, release with the owner,
 // the finished state, and that every kind gives its slot back when it ends.
+#include "actors/actor.h"
 #include "effects/effect_fixture.h"
 
 namespace effecttest {

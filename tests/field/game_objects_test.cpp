@@ -4,6 +4,7 @@
 #include <string>
 
 #include "actors/actor.h"
+#include "actors/enemy_spawning.h"
 #include "actors/sword_table.h"
 #include "effects/effect_pool.h"
 #include "encoding/cp932.h"

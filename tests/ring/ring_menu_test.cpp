@@ -10,7 +10,6 @@
 #include "engine/graphics_device.h"
 #include "engine/scene_root.h"
 #include "field/field_scene.h"
-#include "field/game_objects.h"
 #include "field/ring_menu.h"
 #include "ring_play.h"
 #include "run/run_state.h"
