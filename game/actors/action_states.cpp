@@ -1,9 +1,9 @@
 #include "actors/action_states.h"
 
+#include "actors/cast_flash.h"
 #include "actors/enemy_spawning.h"
 #include "actors/hit_resolution.h"
 #include "actors/motion_dispatch.h"
-#include "actors/move_set_char0.h"
 #include "d3drm/d3drm.h"
 #include "effects/effect_pool.h"
 #include "engine/music.h"

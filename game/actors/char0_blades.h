@@ -2,7 +2,7 @@
 // Character 0's two blades: the sword in each hand and the blows from each blade's tip, with that
 // sword's element.
 #include "actors/motion_steps.h"
-#include "actors/move_set_char0.h"
+#include "actors/sword_table.h"
 #include "run/run_state.h"
 
 namespace char0 {

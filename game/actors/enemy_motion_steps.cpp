@@ -1,5 +1,6 @@
 #include "actors/enemy_motion_steps.h"
 
+#include "actors/cast_flash.h"
 #include "actors/motion_steps.h"
 #include "d3drm/d3drm.h"
 #include "effects/effect_pool.h"

@@ -3,7 +3,7 @@
 
 #include "actors/enemy_motion_steps.h"
 #include "actors/enemy_motions.h"
-#include "actors/move_set_char0.h"
+#include "actors/sword_table.h"
 #include "effects/effect_pool.h"
 #include "engine/options.h"
 #include "engine/sound_effects.h"

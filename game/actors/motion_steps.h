@@ -6,8 +6,8 @@
 
 #include "actors/action_states.h"
 #include "actors/actor.h"
+#include "actors/cast_flash.h"
 #include "actors/hit_resolution.h"
-#include "actors/move_set_char0.h"
 #include "d3drm/d3drm.h"
 #include "effects/effect_pool.h"
 #include "engine/sound_effects.h"

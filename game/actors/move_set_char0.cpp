@@ -10,22 +10,6 @@ int g_skillStage = 0;
 
 using namespace char0;
 
-namespace {
-
-constexpr SwordRecord kNoSword = {};
-
-}  // namespace
-
-const SwordRecord& SwordAt(int index) {
-    return index >= 0 && index < kSwordCount ? g_swordTable[index] : kNoSword;
-}
-
-void SpawnCastFlash(const Actor& actor, int count) {
-    SpawnEffect(20, 2, actor.slot, actor.frame, count, 0.03f, 2, 6, 0, 1, 0, 0.7f, 1, 0.9f, 18, 0,
-                0);
-    SpawnEffect(3, 5, actor.slot, actor.frame, 3, 0.01f, 1, 3, 0, 0, 0, 0.7f, 1, 0.9f, 11, 0, 0);
-}
-
 bool RunChar0Motion00RightStrike(Actor* player) {
     ShowMotionPose(player);
     float& t = player->animTime;

@@ -1,8 +1,7 @@
 #pragma once
 // The move set of playable character 0 (twin swords): the basic chain, the charged requests and
-// the escape move, the table of all its motions and the cast flash every special move shows.
+// the escape move, and the table of all its motions.
 #include "actors/motion_dispatch.h"
-#include "actors/sword_table.h"
 
 constexpr int kChar0MotionCount = 37;
 extern const MotionHandler g_char0MotionTable[kChar0MotionCount];
@@ -10,14 +9,6 @@ extern const MotionHandler g_char0MotionTable[kChar0MotionCount];
 // Pass counter of the motions that run a section more than once; 0 whenever the player is not
 // in a motion.
 extern int g_skillStage;
-
-// The sword record of sword `index`; a number outside the table reads as a sword with no power
-// and no skill.
-const SwordRecord& SwordAt(int index);
-
-// The flash that marks the start of a charged move, on the actor's model frame; `count` is the
-// number of particles of its first effect.
-void SpawnCastFlash(const Actor& actor, int count);
 
 bool RunChar0Motion00RightStrike(Actor* player);
 bool RunChar0Motion01RightTripleStrike(Actor* player);

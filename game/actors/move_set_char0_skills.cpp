@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "actors/action_states.h"
+#include "actors/cast_flash.h"
 #include "actors/char0_blades.h"
 #include "actors/motion_steps.h"
 #include "actors/move_set_char0.h"

@@ -2,8 +2,8 @@
 
 #include "actors/action_states.h"
 #include "actors/actor.h"
+#include "actors/cast_flash.h"
 #include "actors/motion_steps.h"
-#include "actors/move_set_char0.h"
 #include "actors/special_moves.h"
 
 int g_char1HitFlags[kChar1MotionCount] = {};

@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 #include "actors/action_states.h"
+#include "actors/cast_flash.h"
 #include "actors/motion_steps.h"
-#include "actors/move_set_char0.h"
 #include "actors/move_set_char1.h"
 #include "run/run_state.h"
 

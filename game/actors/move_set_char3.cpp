@@ -1,8 +1,8 @@
 #include "actors/move_set_char3.h"
 
 #include "actors/action_states.h"
+#include "actors/cast_flash.h"
 #include "actors/motion_steps.h"
-#include "actors/move_set_char0.h"
 #include "actors/special_moves.h"
 
 int g_char3TrainRepeats = 0;

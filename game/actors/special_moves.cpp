@@ -2,7 +2,6 @@
 
 #include "actors/action_states.h"
 #include "actors/motion_dispatch.h"
-#include "actors/move_set_char0.h"
 #include "actors/sword_table.h"
 #include "run/run_state.h"
 

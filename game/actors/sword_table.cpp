@@ -8,6 +8,8 @@ SwordRecord g_swordTable[kSwordCount] = {};
 
 namespace {
 
+constexpr SwordRecord kNoSword = {};
+
 // The skill motions character 0's move set plays; any other number reads as no skill.
 bool IsSkillMotion(int32_t motion) {
     return (motion >= 14 && motion <= 17) || (motion >= 21 && motion <= 24) ||
@@ -38,6 +40,10 @@ void ValidateSwordRecord(SwordRecord& sword) {
 }
 
 }  // namespace
+
+const SwordRecord& SwordAt(int index) {
+    return index >= 0 && index < kSwordCount ? g_swordTable[index] : kNoSword;
+}
 
 bool LoadSwordTable() {
     for (SwordRecord& sword : g_swordTable)

@@ -20,5 +20,9 @@ static_assert(sizeof(SwordRecord) == 80);
 constexpr int kSwordCount = 22;
 extern SwordRecord g_swordTable[kSwordCount];
 
+// The sword record of sword `index`; a number outside the table reads as a sword with no power
+// and no skill.
+const SwordRecord& SwordAt(int index);
+
 // Reads the table; a missing or short file leaves the records it lacks zero. Always true.
 bool LoadSwordTable();
