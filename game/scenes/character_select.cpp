@@ -12,6 +12,7 @@
 #include "field/game_objects.h"
 #include "field/world_grid.h"
 #include "run/run_state.h"
+#include "scenes/new_game.h"
 #include "scenes/picture_effects.h"
 #include "scenes/save_files.h"
 #include "win32/win32.h"

@@ -8,6 +8,7 @@
 #include "engine/winmain.h"
 #include "field/map_loading.h"
 #include "scenes/event_scene.h"
+#include "scenes/new_game.h"
 #include "scenes/picture_effects.h"
 #include "scenes/picture_slots.h"
 #include "win32/win32.h"

@@ -8,6 +8,7 @@
 #include "engine/resource_lists.h"
 #include "engine/scene_functions.h"
 #include "engine/winmain.h"
+#include "scenes/new_game.h"
 #include "scenes/picture_effects.h"
 #include "scenes/picture_slots.h"
 #include "win32/win32.h"

@@ -23,6 +23,7 @@
 #include "field/world_grid.h"
 #include "run/run_state.h"
 #include "scenes/event_scene.h"
+#include "scenes/picture_effects.h"
 #include "scenes/picture_slots.h"
 #include "scenes/practice_menu.h"
 #include "scenes/save_files.h"
@@ -202,4 +203,14 @@ void ReleaseGameResources() {
     ReleasePlayerRecord();
     for (int slot = 0; slot < kEffectSlotCount; ++slot)
         if (g_effects[slot].frame) ReleaseEffect(slot);
+}
+
+void ResetPictureScenes() {
+    ReleasePictureSlots(kPictureSlotCount);
+    ResetPictureEffects();
+    ResetTitleScene();
+    ResetSelectScene();
+    ResetGameOverScene();
+    ResetEndingScene();
+    ResetStaffRollScene();
 }

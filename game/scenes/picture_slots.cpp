@@ -7,7 +7,6 @@
 #include "engine/input.h"
 #include "engine/options.h"
 #include "engine/winmain.h"
-#include "scenes/picture_effects.h"
 #include "win32/win32.h"
 
 PictureSlot g_pictureSlots[kPictureSlotCount] = {};
@@ -105,16 +104,6 @@ void PresentCanvas() {
     PictureSlot& canvas = g_pictureSlots[0];
     if (!g_backSurface || !canvas.surface) return;
     g_backSurface->Blt(&canvas.dst[1], canvas.surface, &canvas.src[0], DDBLT_WAIT, nullptr);
-}
-
-void ResetPictureScenes() {
-    ReleasePictureSlots(kPictureSlotCount);
-    ResetPictureEffects();
-    ResetTitleScene();
-    ResetSelectScene();
-    ResetGameOverScene();
-    ResetEndingScene();
-    ResetStaffRollScene();
 }
 
 unsigned MinOfThree(unsigned a, unsigned b, unsigned c) {

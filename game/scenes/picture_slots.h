@@ -44,16 +44,6 @@ void ReleasePictureSlots(int count);
 void PresentCanvas();
 unsigned MinOfThree(unsigned a, unsigned b, unsigned c);
 
-// Each picture scene back at its program-start state: its step, phase and last-frame time.
-void ResetTitleScene();
-void ResetSelectScene();
-void ResetGameOverScene();
-void ResetEndingScene();
-void ResetStaffRollScene();
-// Every picture scene, the effects and the 20 slots at their program-start state, for a program
-// started again in the same process (as the tests do); what a slot still holds is released.
-void ResetPictureScenes();
-
 // True when the surface exists and is `width` x `height` pixels.
 bool SurfaceHasSize(IDirectDrawSurface* surface, int width, int height);
 // The box of a picture that cannot be loaded.

@@ -8,6 +8,7 @@
 #include "engine/scene_functions.h"
 #include "engine/winmain.h"
 #include "run/run_state.h"
+#include "scenes/new_game.h"
 #include "scenes/picture_effects.h"
 #include "scenes/results_texts.h"
 #include "scenes/save_files.h"

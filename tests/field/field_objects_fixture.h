@@ -8,7 +8,7 @@
 #include "engine/options.h"
 #include "engine/scene_root.h"
 #include "engine/winmain.h"
-#include "scenes/picture_slots.h"
+#include "scenes/new_game.h"
 #include "support/test_env.h"
 #include "win32/keyboard.h"
 #include "win32/timer.h"

@@ -9,6 +9,7 @@
 
 #include "ddraw/ddraw.h"
 #include "engine/bitmap_surfaces.h"
+#include "scenes/new_game.h"
 #include "scenes/picture_slots.h"
 #include "support/test_env.h"
 #include "win32/memory.h"

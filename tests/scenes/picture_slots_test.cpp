@@ -15,6 +15,7 @@
 #include "engine/options.h"
 #include "engine/scene_root.h"
 #include "engine/winmain.h"
+#include "scenes/new_game.h"
 #include "support/test_env.h"
 #include "win32/window.h"
 

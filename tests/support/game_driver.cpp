@@ -20,7 +20,7 @@
 #include "run/run_state.h"
 #include "scenes/door_scene.h"
 #include "scenes/event_scene.h"
-#include "scenes/picture_slots.h"
+#include "scenes/new_game.h"
 #include "scenes/practice_menu.h"
 #include "win32/keyboard.h"
 
