@@ -27,6 +27,7 @@
 #include "field/field_scene.h"
 #include "field/game_objects.h"
 #include "field/ring_menu.h"
+#include "field/room_entry.h"
 #include "field/world_grid.h"
 #include "host/test/test_host.h"
 #include "process_memory.h"

@@ -21,6 +21,7 @@
 #include "field/map_collision.h"
 #include "field/player_movement.h"
 #include "field/ring_menu.h"
+#include "field/room_entry.h"
 #include "field/room_pickups.h"
 #include "field/world_grid.h"
 #include "run/run_state.h"

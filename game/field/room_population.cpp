@@ -1,6 +1,10 @@
 #include "field/room_population.h"
 
+#include <algorithm>
+
 #include "actors/actor.h"
+#include "actors/attack_input.h"
+#include "actors/combo_files.h"
 #include "actors/enemy_spawning.h"
 #include "effects/effect_pool.h"
 #include "effects/effect_shapes.h"
@@ -422,6 +426,20 @@ void TurnEnemiesToPlayer() {
     }
 }
 
+constexpr int kTrailRetractSteps = 100;
+constexpr int kTrailRetracting = 4;
+constexpr int kFirstTrailSlot = 5;
+
+// Lets the sword trails retract in the old room and start afresh in the new one.
+void RestartSwordTrails() {
+    for (int slot = kFirstTrailSlot; slot <= kFirstTrailSlot + 1; ++slot)
+        if (g_effects[slot].frame) g_effects[slot].state = kTrailRetracting;
+    for (int step = 0; step < kTrailRetractSteps; ++step)
+        UpdateEffects();
+    for (int slot = kFirstTrailSlot; slot <= kFirstTrailSlot + 1; ++slot)
+        if (g_effects[slot].frame) g_effects[slot].state = kEffectSpawned;
+}
+
 }  // namespace
 
 void FindRoomSpawns(int room, int visits, int difficulty, RoomSpawn spawns[3]) {
@@ -472,4 +490,24 @@ void PopulateRoom() {
         if (anySpawn && !spawned) MessageBoxA(nullptr, "敵キャラの作成に失敗", "警告", MB_TOPMOST);
     }
     TurnEnemiesToPlayer();
+}
+
+void ClearRoomActors() {
+    g_comboPlayState = 0;
+    Actor& player = g_actors[0];
+    player.animTime = 1.0f;
+    player.action = kActIdle;
+    if (player.animSet) player.animSet->SetTime(1.0f);
+    g_holdCounterX = 0;
+    g_holdCounterZ = 0;
+    std::fill(std::begin(player.pressQueue), std::end(player.pressQueue), 0);
+    player.command = 0;
+    player.invulnTimer = 0;
+    player.input = 0;
+    player.inputHistory[0] = 0;
+    for (int slot = kStageEffectSlots; slot < kEffectSlotCount; ++slot)
+        ReleaseEffect(slot);
+    RestartSwordTrails();
+    for (int slot = 1; slot <= 3; ++slot)
+        ReleaseActor(slot);
 }

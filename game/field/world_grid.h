@@ -1,6 +1,10 @@
 #pragma once
-// The grid of rooms, the per-room records of the story and the pickups, and the room transitions.
+// The grid of rooms, the per-room records of the story and the pickups, and the exits out of a
+// room.
 #include <cstdint>
+
+#include "actors/actor.h"
+#include "d3d/d3d.h"
 
 // One record per room number, 20 bytes.
 struct RoomRecord {
@@ -42,14 +46,21 @@ int FindExitCell(const uint8_t* grid, int cell, float x, float y, float z);
 void CheckRoomExit();
 // Holds the player inside the room at an exit that is locked for the story or the character.
 void ClampAtLockedExits();
-// The entry sequence of the room in g_currentCell, run when the fade-out has ended.
-void EnterRoom();
-// Walks the player on through the passage it left by, over the old room's floors.
-void WalkPlayerThroughExit();
-void PlacePlayerAtEntrance();
-// Switches the music when the room belongs to another area than the one left.
-void SelectAreaMusic();
-void ClearRoomActors();
-// Starts the door or warp cut-scene of the passage the player came through; false when one
-// started.
-bool StartEntryDoorScene();
+
+// How far a room's edges lie from its centre: beyond them the player has crossed an edge.
+constexpr float kRoomEdge = 15.0f;
+// How deep into a passage the player stands when its lock or its cut-scene applies.
+constexpr float kPassageDepth = 11.0f;
+
+// The room edges, in the order every edge test takes them: +x leads to the next column, -x to
+// the previous one, +z to the previous row and -z to the next row.
+enum RoomSide : int { kSidePlusX, kSideMinusX, kSidePlusZ, kSideMinusZ, kSideCount };
+
+// True when `p` lies more than `limit` beyond the room's centre towards `side`.
+bool IsBeyond(const D3DVECTOR& p, RoomSide side, float limit);
+// The first room edge `p` lies beyond, or kSideCount inside the room.
+RoomSide CrossedEdge(const D3DVECTOR& p);
+// Rooms 1-79 lie on the grid; the others are story maps.
+bool IsGridRoom(int room);
+// The player's frame at its recorded position.
+void PlacePlayerFrame(Actor& player);

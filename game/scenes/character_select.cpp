@@ -10,7 +10,7 @@
 #include "engine/winmain.h"
 #include "field/field_scene.h"
 #include "field/game_objects.h"
-#include "field/world_grid.h"
+#include "field/room_entry.h"
 #include "run/run_state.h"
 #include "scenes/new_game.h"
 #include "scenes/picture_effects.h"

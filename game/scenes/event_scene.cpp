@@ -20,6 +20,7 @@
 #include "engine/winmain.h"
 #include "field/field_scene.h"
 #include "field/map_loading.h"
+#include "field/room_population.h"
 #include "field/world_grid.h"
 #include "scenes/event_lines.h"
 #include "scenes/event_script.h"

@@ -12,6 +12,7 @@
 #include "field/follow_camera.h"
 #include "field/map_collision.h"
 #include "field/map_loading.h"
+#include "field/room_entry.h"
 #include "field/world_grid.h"
 #include "run/run_state.h"
 #include "scenes/event_scene.h"

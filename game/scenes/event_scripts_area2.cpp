@@ -2,7 +2,6 @@
 // room 58 that follows each of them) and of the last boss room 78, whose forms are beaten one
 // after another.
 #include "engine/resource_lists.h"
-#include "field/world_grid.h"
 #include "scenes/event_scene.h"
 #include "scenes/event_script.h"
 

@@ -8,7 +8,6 @@
 #include "engine/scene_root.h"
 #include "engine/winmain.h"
 #include "field/field_scene.h"
-#include "field/world_grid.h"
 #include "scenes/event_scene.h"
 #include "scenes/event_script.h"
 #include "win32/win32.h"

@@ -3,6 +3,7 @@
 #include "engine/music.h"
 #include "engine/resource_lists.h"
 #include "engine/winmain.h"
+#include "field/room_entry.h"
 #include "field/world_grid.h"
 #include "scenes/event_scene.h"
 #include "scenes/event_script.h"

@@ -20,6 +20,7 @@
 #include "field/map_loading.h"
 #include "field/ring_menu.h"
 #include "field/room_pickups.h"
+#include "field/room_population.h"
 #include "field/world_grid.h"
 #include "run/run_state.h"
 #include "scenes/event_scene.h"

@@ -7,7 +7,6 @@
 #include "engine/overlay_sprites.h"
 #include "field/field_scene.h"
 #include "field/room_population.h"
-#include "field/world_grid.h"
 #include "run/run_state.h"
 #include "scenes/save_files.h"
 

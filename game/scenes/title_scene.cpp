@@ -13,6 +13,7 @@
 #include "engine/winmain.h"
 #include "field/game_objects.h"
 #include "field/map_loading.h"
+#include "field/room_entry.h"
 #include "field/world_grid.h"
 #include "run/run_state.h"
 #include "scenes/event_scene.h"

@@ -16,6 +16,7 @@
 #include "field/game_objects.h"
 #include "field/map_collision.h"
 #include "field/map_loading.h"
+#include "field/room_entry.h"
 #include "field/world_grid.h"
 #include "run/run_state.h"
 #include "scenes/practice_menu.h"

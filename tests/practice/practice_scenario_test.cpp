@@ -13,7 +13,6 @@
 #include "engine/input.h"
 #include "engine/winmain.h"
 #include "field/field_scene.h"
-#include "field/world_grid.h"
 #include "practice/practice_play.h"
 #include "run/run_state.h"
 #include "scenes/practice_menu.h"

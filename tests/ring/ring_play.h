@@ -14,7 +14,7 @@
 #include "field/field_scene.h"
 #include "field/game_objects.h"
 #include "field/ring_menu.h"
-#include "field/world_grid.h"
+#include "field/room_entry.h"
 #include "run/run_state.h"
 #include "support/game_driver.h"
 #include "support/story_start.h"

@@ -10,6 +10,7 @@
 #include "actors/enemy_spawning.h"
 #include "d3drm/d3drm.h"
 #include "engine/scene_root.h"
+#include "field/room_entry.h"
 #include "scenes/door_scene.h"
 #include "story_play.h"
 #include "world/world_play.h"

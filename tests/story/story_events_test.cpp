@@ -14,6 +14,7 @@
 #include "engine/resource_lists.h"
 #include "engine/scene_root.h"
 #include "field/map_loading.h"
+#include "field/room_population.h"
 #include "field/world_grid.h"
 #include "run/run_state.h"
 #include "scenes/event_script.h"
