@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "actors/actor.h"
-#include "effects/effect_pool.h"
+#include "actors/cast_flash.h"
 #include "engine/input.h"
 #include "engine/resource_lists.h"
 #include "engine/sound_effects.h"
@@ -138,13 +138,6 @@ void StartEscapeMove(Actor& player) {
     }
 }
 
-void SpawnPlaybackEffects(const Actor& player) {
-    SpawnEffect(20, 2, player.slot, player.frame, 30, 0.03f, 2.0f, 6.0f, 0.0f, 1.0f, 0.0f, 0.7f,
-                1.0f, 0.9f, 18, 0.0f, 0);
-    SpawnEffect(3, 5, player.slot, player.frame, 3, 0.01f, 1.0f, 3.0f, 0.0f, 0.0f, 0.0f, 0.7f, 1.0f,
-                0.9f, 11, 0.0f, 0);
-}
-
 void StopPlayback() {
     g_comboPlayState = 0;
     g_playIndex = 0;
@@ -219,7 +212,7 @@ void PlayComboInput() {
     if (g_comboPlayState == 1) {
         g_comboPlayState = 2;
         g_playIndex = 0;
-        SpawnPlaybackEffects(player);
+        SpawnCastFlash(player, 30);
         if (IsBeingHit(player)) {
             StartEscapeMove(player);
             return;
