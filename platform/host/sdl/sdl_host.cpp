@@ -10,7 +10,9 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <string>
 
+#include "host/sdl/alsa_errors.h"
 #include "host/sdl/sdl_keys.h"
 
 namespace host {
@@ -212,27 +214,29 @@ public:
         return MessageBoxAnswer::kOk;
     }
 
+    // Without an audio device the game plays into SDL's silent output, which takes the samples
+    // at the device's pace: every sound and piece of music starts, plays and ends on time.
     bool StartAudio(AudioRenderFn render) override {
         StopAudio();
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         render_ = std::move(render);
-        SDL_AudioSpec want{};
-        want.freq = kAudioRate;
-        want.format = AUDIO_S16SYS;
-        want.channels = 2;
-        want.samples = 1024;
-        want.callback = [](void* self, Uint8* stream, int bytes) {
-            auto* host = static_cast<SdlHost*>(self);
-            std::memset(stream, 0, static_cast<size_t>(bytes));
-            host->render_(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / 4);
-        };
-        want.userdata = this;
-        SDL_AudioSpec have{};
-        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        MuteAlsaErrors();
+        audio_ = OpenAudioDevice();
         if (audio_ == 0) {
-            std::fprintf(stderr, "SDL could not open the audio device: %s\n", SDL_GetError());
-            render_ = nullptr;
-            return false;
+            const std::string reason = SDL_GetError();
+            audio_ = OpenSilentOutput();
+            if (audio_ == 0) {
+                std::fprintf(stderr, "SDL could not open its silent audio output: %s\n",
+                             SDL_GetError());
+                render_ = nullptr;
+                return false;
+            }
+            if (!toldSilent_) {
+                std::fprintf(stderr,
+                             "tollan: no audio output could be opened (%s); playing without "
+                             "sound\n",
+                             reason.c_str());
+            }
+            toldSilent_ = true;
         }
         SDL_PauseAudioDevice(audio_, 0);
         return true;
@@ -252,6 +256,34 @@ public:
     }
 
 private:
+    SDL_AudioDeviceID OpenAudioDevice() {
+        if (!audioStarted_) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+            audioStarted_ = true;
+        }
+        SDL_AudioSpec want{};
+        want.freq = kAudioRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = [](void* self, Uint8* stream, int bytes) {
+            auto* host = static_cast<SdlHost*>(self);
+            std::memset(stream, 0, static_cast<size_t>(bytes));
+            host->render_(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / 4);
+        };
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    }
+
+    // SDL's dummy driver, in place of the driver that failed.
+    SDL_AudioDeviceID OpenSilentOutput() {
+        if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioStarted_ = false;
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        return OpenAudioDevice();
+    }
+
     Uint64 start_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -260,6 +292,8 @@ private:
     int textureHeight_ = 0;
     SDL_Joystick* joystick_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
+    bool audioStarted_ = false;
+    bool toldSilent_ = false;
     AudioRenderFn render_;
     std::map<std::string, int> instanceLocks_;
 };
