@@ -13,6 +13,7 @@
 #include <string>
 
 #include "host/sdl/alsa_errors.h"
+#include "host/sdl/end_signals.h"
 #include "host/sdl/sdl_keys.h"
 
 namespace host {
@@ -115,6 +116,10 @@ public:
     }
 
     bool PollEvent(Event& event) override {
+        if (TakeEndRequest() != 0) {
+            event = Event{EventType::kCloseRequested, 0, false};
+            return true;
+        }
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -206,6 +211,7 @@ public:
             data.buttons = &okButton;
         }
         std::fprintf(stderr, "[%s] %s\n", request.caption.c_str(), request.text.c_str());
+        BoxShown shown;
         int pressed = 0;
         if (SDL_ShowMessageBox(&data, &pressed) != 0) pressed = -1;
         if (request.buttons == MessageBoxButtons::kYesNo) {
@@ -301,6 +307,8 @@ private:
 }  // namespace
 
 std::unique_ptr<Host> MakeSdlHost() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    InstallEndSignalHandlers();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
         return nullptr;
