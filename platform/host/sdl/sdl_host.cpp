@@ -55,10 +55,21 @@ public:
     bool OpenWindow(const std::string& titleUtf8, int width, int height) override {
         if (window_) return true;
         const char* windowed = SDL_getenv("TOLLAN_WINDOWED");
-        Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-        if (!windowed || !*windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, width, height, flags);
+        fullScreen_ = !windowed || !*windowed;
+        // A full-screen window is opened over the whole display at once: without a window
+        // manager nothing else would give it the display's size.
+        int x = SDL_WINDOWPOS_CENTERED;
+        int y = SDL_WINDOWPOS_CENTERED;
+        SDL_Rect display{};
+        Uint32 flags = SDL_WINDOW_HIDDEN;
+        if (fullScreen_ && SDL_GetDisplayBounds(0, &display) == 0) {
+            x = display.x;
+            y = display.y;
+            width = display.w;
+            height = display.h;
+        }
+        flags |= fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
+        window_ = SDL_CreateWindow(titleUtf8.c_str(), x, y, width, height, flags);
         if (!window_) {
             std::fprintf(stderr, "SDL could not open the window: %s\n", SDL_GetError());
             return false;
@@ -74,8 +85,12 @@ public:
         return true;
     }
 
+    // A window shown before its first picture would stand black, at the size of no picture yet:
+    // it appears with the first picture.
     void SetWindowVisible(bool visible) override {
         if (!window_) return;
+        visible_ = visible;
+        if (visible && textureWidth_ == 0) return;
         if (visible) {
             SDL_ShowWindow(window_);
         } else {
@@ -90,19 +105,14 @@ public:
         texture_ = nullptr;
         renderer_ = nullptr;
         window_ = nullptr;
+        textureWidth_ = textureHeight_ = 0;
+        visible_ = false;
     }
 
     void Present(const uint16_t* pixels, int width, int height, int pitchBytes) override {
         if (!renderer_) return;
         if (!texture_ || width != textureWidth_ || height != textureHeight_) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565,
-                                         SDL_TEXTUREACCESS_STREAMING, width, height);
-            textureWidth_ = width;
-            textureHeight_ = height;
-            if (!texture_) return;
-            // Scaled to fit with the aspect kept.
-            SDL_RenderSetLogicalSize(renderer_, width, height);
+            if (!CreateTexture(width, height)) return;
         }
         SDL_UpdateTexture(texture_, nullptr, pixels, pitchBytes);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -262,6 +272,24 @@ public:
     }
 
 private:
+    bool CreateTexture(int width, int height) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                     width, height);
+        textureWidth_ = texture_ ? width : 0;
+        textureHeight_ = texture_ ? height : 0;
+        if (!texture_) return false;
+        // Scaled to fit with the aspect kept.
+        SDL_RenderSetLogicalSize(renderer_, width, height);
+        // A window has the size of the game's picture; the player may resize it afterwards.
+        if (!fullScreen_) {
+            SDL_SetWindowSize(window_, width, height);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+        if (visible_) SDL_ShowWindow(window_);
+        return true;
+    }
+
     SDL_AudioDeviceID OpenAudioDevice() {
         if (!audioStarted_) {
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
@@ -296,6 +324,8 @@ private:
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0;
     int textureHeight_ = 0;
+    bool fullScreen_ = true;
+    bool visible_ = false;  // shown once it has a picture
     SDL_Joystick* joystick_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
     bool audioStarted_ = false;
