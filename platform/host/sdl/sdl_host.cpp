@@ -14,6 +14,7 @@
 
 #include "host/sdl/alsa_errors.h"
 #include "host/sdl/end_signals.h"
+#include "host/sdl/present_renderer.h"
 #include "host/sdl/sdl_keys.h"
 
 namespace host {
@@ -74,13 +75,14 @@ public:
             std::fprintf(stderr, "SDL could not open the window: %s\n", SDL_GetError());
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        renderer_ = CreatePresentRenderer(window_);
         if (!renderer_) {
             std::fprintf(stderr, "SDL could not create a renderer: %s\n", SDL_GetError());
             SDL_DestroyWindow(window_);
             window_ = nullptr;
             return false;
         }
+        softwareRenderer_ = IsSoftwareRenderer(renderer_);
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         return true;
     }
@@ -114,7 +116,16 @@ public:
         if (!texture_ || width != textureWidth_ || height != textureHeight_) {
             if (!CreateTexture(width, height)) return;
         }
-        SDL_UpdateTexture(texture_, nullptr, pixels, pitchBytes);
+        if (converted_) {
+            void* texels = nullptr;
+            int texelPitch = 0;
+            if (SDL_LockTexture(texture_, nullptr, &texels, &texelPitch) != 0) return;
+            SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGB565, pixels, pitchBytes,
+                              textureFormat_, texels, texelPitch);
+            SDL_UnlockTexture(texture_);
+        } else {
+            SDL_UpdateTexture(texture_, nullptr, pixels, pitchBytes);
+        }
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -274,8 +285,14 @@ public:
 private:
     bool CreateTexture(int width, int height) {
         if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                     width, height);
+        // SDL's software renderer scales smoothly only between pictures of the window's own
+        // 32-bit format: the frame is converted into that format first.
+        textureFormat_ = SDL_PIXELFORMAT_RGB565;
+        const Uint32 windowFormat = SDL_GetWindowPixelFormat(window_);
+        converted_ = softwareRenderer_ && SDL_BYTESPERPIXEL(windowFormat) == 4;
+        if (converted_) textureFormat_ = windowFormat;
+        texture_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STREAMING, width,
+                                     height);
         textureWidth_ = texture_ ? width : 0;
         textureHeight_ = texture_ ? height : 0;
         if (!texture_) return false;
@@ -322,9 +339,12 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    Uint32 textureFormat_ = SDL_PIXELFORMAT_RGB565;
+    bool converted_ = false;  // the frame is converted into the texture's format
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     bool fullScreen_ = true;
+    bool softwareRenderer_ = false;
     bool visible_ = false;  // shown once it has a picture
     SDL_Joystick* joystick_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
