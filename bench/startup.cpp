@@ -3,6 +3,9 @@
 // moves only when the game sleeps, so the logos' own display time is not counted: the figure is
 // the work of the start, the loading and the picture frames. One start per process (the game's
 // globals are those of a fresh program): run the program several times for several figures.
+// BM_StartUpToTitleOnSdl runs the same start on the real SDL host (its window, renderer, pictures
+// shown and audio output) under the same clock; it needs a display (for example Xvfb):
+// `bench_startup --benchmark_filter=OnSdl`.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <time.h>
@@ -11,9 +14,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/winmain.h"
+#include "host/sdl/sdl_host.h"
 #include "host/test/test_host.h"
 #include "process_memory.h"
 #include "raster/raster.h"
@@ -65,6 +71,102 @@ private:
     fs::path path_;
 };
 
+double MonotonicMilliseconds() {
+    return Milliseconds(CLOCK_MONOTONIC);
+}
+
+// The SDL host with the test host's clock: the time moves only when the game sleeps (or reads the
+// clock 1,000 times in a row without sleeping); everything else is SDL's.
+class ClockedSdlHost : public host::Host {
+public:
+    explicit ClockedSdlHost(std::unique_ptr<host::Host> sdl) : sdl_(std::move(sdl)) {}
+
+    // As the test host's: `action` runs on every Sleep before the clock moves, until it returns
+    // false.
+    void EverySleep(std::function<bool(ClockedSdlHost&)> action) { onSleep_ = std::move(action); }
+    int PresentCount() const { return presents_; }
+    // The monotonic clock's milliseconds when the first picture had been shown.
+    double FirstPresentDone() const { return firstPresentDone_; }
+    void RequestClose() { closeRequested_ = true; }
+
+    uint32_t Milliseconds() override {
+        if (++readsSinceSleep_ > 1000) Sleep(1);
+        return now_;
+    }
+    void Sleep(uint32_t ms) override {
+        readsSinceSleep_ = 0;
+        if (onSleep_ && !onSleep_(*this)) onSleep_ = nullptr;
+        now_ += ms;
+    }
+    int64_t CalendarSeconds() override { return sdl_->CalendarSeconds(); }
+    bool OpenWindow(const std::string& title, int width, int height) override {
+        return sdl_->OpenWindow(title, width, height);
+    }
+    void SetWindowVisible(bool visible) override { sdl_->SetWindowVisible(visible); }
+    void CloseWindow() override { sdl_->CloseWindow(); }
+    void Present(const uint16_t* pixels, int width, int height, int pitchBytes) override {
+        sdl_->Present(pixels, width, height, pitchBytes);
+        if (++presents_ == 1) firstPresentDone_ = MonotonicMilliseconds();
+    }
+    void SetCursorVisible(bool visible) override { sdl_->SetCursorVisible(visible); }
+    bool PollEvent(host::Event& event) override {
+        if (closeRequested_) {
+            closeRequested_ = false;
+            event = host::Event{host::EventType::kCloseRequested, 0, false};
+            return true;
+        }
+        return sdl_->PollEvent(event);
+    }
+    bool ClaimInstance(const std::string& name) override { return sdl_->ClaimInstance(name); }
+    bool InstanceExists(const std::string& name) override { return sdl_->InstanceExists(name); }
+    bool OpenJoystick() override { return sdl_->OpenJoystick(); }
+    bool ReadJoystick(host::JoystickState& state) override { return sdl_->ReadJoystick(state); }
+    host::MessageBoxAnswer ShowMessageBox(const host::MessageBoxRequest& request) override {
+        return sdl_->ShowMessageBox(request);
+    }
+    bool StartAudio(host::AudioRenderFn render) override {
+        return sdl_->StartAudio(std::move(render));
+    }
+    void StopAudio() override { sdl_->StopAudio(); }
+    void LockAudio() override { sdl_->LockAudio(); }
+    void UnlockAudio() override { sdl_->UnlockAudio(); }
+
+private:
+    std::unique_ptr<host::Host> sdl_;
+    std::function<bool(ClockedSdlHost&)> onSleep_;
+    uint32_t now_ = 0;
+    int readsSinceSleep_ = 0;
+    int presents_ = 0;
+    double firstPresentDone_ = 0;
+    bool closeRequested_ = false;
+};
+
+// The wall and processor time of a start, in milliseconds.
+struct StartTimes {
+    double wallStart = Milliseconds(CLOCK_MONOTONIC);
+    double cpuStart = Milliseconds(CLOCK_PROCESS_CPUTIME_ID);
+    double wall = 0;
+    double cpu = 0;
+};
+
+// Runs WinMain until the title menu's second frame is presented and notes the times until then;
+// false when the game ended before.
+template <typename HostType>
+bool TimeStartUp(HostType& clockedHost, StartTimes& times) {
+    int presentsAtMenu = -1;
+    clockedHost.EverySleep([&](HostType& host) {
+        if (g_sceneIndex != kSceneTitle || g_titleStep != kTitleMenuStep) return true;
+        if (presentsAtMenu < 0) presentsAtMenu = host.PresentCount();
+        if (host.PresentCount() == presentsAtMenu) return true;
+        times.wall = Milliseconds(CLOCK_MONOTONIC) - times.wallStart;
+        times.cpu = Milliseconds(CLOCK_PROCESS_CPUTIME_ID) - times.cpuStart;
+        host.RequestClose();
+        return false;
+    });
+    WinMain(nullptr, nullptr, const_cast<char*>(""), SW_SHOWDEFAULT);
+    return times.wall != 0;
+}
+
 void BM_StartUpToTitle(benchmark::State& state) {
     ScratchData data;
     if (data.Path().empty()) {
@@ -74,33 +176,52 @@ void BM_StartUpToTitle(benchmark::State& state) {
     std::error_code error;
     fs::current_path(data.Path(), error);
     for (auto _ : state) {
+        StartTimes times;
         host::TestHost& testHost = host::InstallTestHost();
         testHost.busyWaitReads = 1000;
-        double wall = 0;
-        double cpu = 0;
-        int presentsAtMenu = -1;
-        const double wallStart = Milliseconds(CLOCK_MONOTONIC);
-        const double cpuStart = Milliseconds(CLOCK_PROCESS_CPUTIME_ID);
-        testHost.EverySleep([&](host::TestHost& host) {
-            if (g_sceneIndex != kSceneTitle || g_titleStep != kTitleMenuStep) return true;
-            if (presentsAtMenu < 0) presentsAtMenu = host.PresentCount();
-            if (host.PresentCount() == presentsAtMenu) return true;
-            wall = Milliseconds(CLOCK_MONOTONIC) - wallStart;
-            cpu = Milliseconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
-            host.RequestClose();
-            return false;
-        });
-        WinMain(nullptr, nullptr, const_cast<char*>(""), SW_SHOWDEFAULT);
-        if (wall == 0) {
+        const bool shown = TimeStartUp(testHost, times);
+        if (!shown) {
             state.SkipWithError("the game ended before the title menu was shown");
             break;
         }
-        state.SetIterationTime(wall / 1e3);
-        state.counters["cpu_ms"] = cpu;
+        state.SetIterationTime(times.wall / 1e3);
+        state.counters["cpu_ms"] = times.cpu;
         state.counters["rss_MiB"] = bench::StatusMiB("VmHWM:");
     }
 }
 BENCHMARK(BM_StartUpToTitle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_StartUpToTitleOnSdl(benchmark::State& state) {
+    ScratchData data;
+    if (data.Path().empty()) {
+        state.SkipWithError("the scratch copy of the generated data set could not be made");
+        return;
+    }
+    std::error_code error;
+    fs::current_path(data.Path(), error);
+    for (auto _ : state) {
+        StartTimes times;  // SDL's own start is part of the program's
+        auto sdl = host::MakeSdlHost();
+        if (!sdl) {
+            state.SkipWithError("no display can be opened");
+            break;
+        }
+        auto owned = std::make_unique<ClockedSdlHost>(std::move(sdl));
+        ClockedSdlHost& clocked = *owned;
+        host::InstallHost(std::move(owned));
+        const bool shown = TimeStartUp(clocked, times);
+        if (!shown) {
+            state.SkipWithError("the game ended before the title menu was shown");
+            break;
+        }
+        state.SetIterationTime(times.wall / 1e3);
+        state.counters["cpu_ms"] = times.cpu;
+        state.counters["rss_MiB"] = bench::StatusMiB("VmHWM:");
+        state.counters["frames"] = clocked.PresentCount();
+        state.counters["first_frame_ms"] = clocked.FirstPresentDone() - times.wallStart;
+    }
+}
+BENCHMARK(BM_StartUpToTitleOnSdl)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
