@@ -58,8 +58,14 @@ void InstallEndSignalHandlers() {
     for (int signalNumber : kEndSignals)
         sigaddset(&action.sa_mask, signalNumber);
     action.sa_flags = SA_RESTART;
-    for (int signalNumber : kEndSignals)
+    for (int signalNumber : kEndSignals) {
+        // A signal ignored by whoever started the game (nohup, a background job) stays ignored.
+        struct sigaction previous {};
+        if (::sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) {
+            continue;
+        }
         ::sigaction(signalNumber, &action, nullptr);
+    }
 }
 
 int TakeEndRequest() {
