@@ -1,12 +1,22 @@
 # Sourced by the tests that run a real program in a real window. Gives a scratch folder $work
-# (removed on exit), kills the programs listed in $children on exit, and starts a private Xvfb
-# display for them; skips the test (exit 77) where the tools are missing or no display server
-# can be started.
+# (removed on exit), ends the programs listed in $children on exit (the last started first, each
+# given a few seconds, so that the display server goes last), and starts a private Xvfb display
+# for them; skips the test (exit 77) where the tools are missing or no display server can be
+# started.
 
 work=$(mktemp -d)
 children=()
 cleanup_private_display() {
-    for pid in "${children[@]}"; do kill "$pid" 2>/dev/null; done
+    local i pid
+    for ((i = ${#children[@]} - 1; i >= 0; i--)); do
+        pid=${children[i]}
+        kill "$pid" 2>/dev/null || continue
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$pid" 2>/dev/null
+    done
     rm -rf "$work"
 }
 trap cleanup_private_display EXIT

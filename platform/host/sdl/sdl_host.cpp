@@ -13,6 +13,7 @@
 #include <string>
 
 #include "host/sdl/alsa_errors.h"
+#include "host/sdl/display_lost.h"
 #include "host/sdl/end_signals.h"
 #include "host/sdl/present_renderer.h"
 #include "host/sdl/sdl_keys.h"
@@ -373,6 +374,7 @@ std::unique_ptr<Host> MakeSdlHost() {
         SDL_Quit();
         return nullptr;
     }
+    EndWhenTheDisplayIsLost();
     return std::make_unique<SdlHost>();
 }
 
