@@ -19,6 +19,7 @@
 #include <string>
 
 #include "engine/winmain.h"
+#include "host/forwarding_host.h"
 #include "host/sdl/sdl_host.h"
 #include "host/test/test_host.h"
 #include "process_memory.h"
@@ -77,9 +78,9 @@ double MonotonicMilliseconds() {
 
 // The SDL host with the test host's clock: the time moves only when the game sleeps (or reads the
 // clock 1,000 times in a row without sleeping); everything else is SDL's.
-class ClockedSdlHost : public host::Host {
+class ClockedSdlHost : public host::ForwardingHost {
 public:
-    explicit ClockedSdlHost(std::unique_ptr<host::Host> sdl) : sdl_(std::move(sdl)) {}
+    using ForwardingHost::ForwardingHost;
 
     // As the test host's: `action` runs on every Sleep before the clock moves, until it returns
     // false.
@@ -98,41 +99,20 @@ public:
         if (onSleep_ && !onSleep_(*this)) onSleep_ = nullptr;
         now_ += ms;
     }
-    int64_t CalendarSeconds() override { return sdl_->CalendarSeconds(); }
-    bool OpenWindow(const std::string& title, int width, int height) override {
-        return sdl_->OpenWindow(title, width, height);
-    }
-    void SetWindowVisible(bool visible) override { sdl_->SetWindowVisible(visible); }
-    void CloseWindow() override { sdl_->CloseWindow(); }
     void Present(const uint16_t* pixels, int width, int height, int pitchBytes) override {
-        sdl_->Present(pixels, width, height, pitchBytes);
+        ForwardingHost::Present(pixels, width, height, pitchBytes);
         if (++presents_ == 1) firstPresentDone_ = MonotonicMilliseconds();
     }
-    void SetCursorVisible(bool visible) override { sdl_->SetCursorVisible(visible); }
     bool PollEvent(host::Event& event) override {
         if (closeRequested_) {
             closeRequested_ = false;
             event = host::Event{host::EventType::kCloseRequested, 0, false};
             return true;
         }
-        return sdl_->PollEvent(event);
+        return ForwardingHost::PollEvent(event);
     }
-    bool ClaimInstance(const std::string& name) override { return sdl_->ClaimInstance(name); }
-    bool InstanceExists(const std::string& name) override { return sdl_->InstanceExists(name); }
-    bool OpenJoystick() override { return sdl_->OpenJoystick(); }
-    bool ReadJoystick(host::JoystickState& state) override { return sdl_->ReadJoystick(state); }
-    host::MessageBoxAnswer ShowMessageBox(const host::MessageBoxRequest& request) override {
-        return sdl_->ShowMessageBox(request);
-    }
-    bool StartAudio(host::AudioRenderFn render) override {
-        return sdl_->StartAudio(std::move(render));
-    }
-    void StopAudio() override { sdl_->StopAudio(); }
-    void LockAudio() override { sdl_->LockAudio(); }
-    void UnlockAudio() override { sdl_->UnlockAudio(); }
 
 private:
-    std::unique_ptr<host::Host> sdl_;
     std::function<bool(ClockedSdlHost&)> onSleep_;
     uint32_t now_ = 0;
     int readsSinceSleep_ = 0;
