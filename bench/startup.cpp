@@ -129,10 +129,10 @@ struct StartTimes {
     double cpu = 0;
 };
 
-// Runs WinMain until the title menu's second frame is presented and notes the times until then;
-// false when the game ended before.
+// Runs WinMain until the title menu's second frame is presented and reports the start's times and
+// peak memory; false (the benchmark skipped) when the game ended before.
 template <typename HostType>
-bool TimeStartUp(HostType& clockedHost, StartTimes& times) {
+bool RunStartUp(benchmark::State& state, HostType& clockedHost, StartTimes& times) {
     int presentsAtMenu = -1;
     clockedHost.EverySleep([&](HostType& host) {
         if (g_sceneIndex != kSceneTitle || g_titleStep != kTitleMenuStep) return true;
@@ -144,41 +144,43 @@ bool TimeStartUp(HostType& clockedHost, StartTimes& times) {
         return false;
     });
     WinMain(nullptr, nullptr, const_cast<char*>(""), SW_SHOWDEFAULT);
-    return times.wall != 0;
+    if (times.wall == 0) {
+        state.SkipWithError("the game ended before the title menu was shown");
+        return false;
+    }
+    state.SetIterationTime(times.wall / 1e3);
+    state.counters["cpu_ms"] = times.cpu;
+    state.counters["rss_MiB"] = bench::StatusMiB("VmHWM:");
+    return true;
+}
+
+// Makes the scratch copy of the data set the current directory; false (the benchmark skipped)
+// when it could not be made.
+bool EnterScratchData(benchmark::State& state, const ScratchData& data) {
+    std::error_code error;
+    if (!data.Path().empty()) fs::current_path(data.Path(), error);
+    if (data.Path().empty() || error) {
+        state.SkipWithError("the scratch copy of the generated data set could not be made");
+        return false;
+    }
+    return true;
 }
 
 void BM_StartUpToTitle(benchmark::State& state) {
     ScratchData data;
-    if (data.Path().empty()) {
-        state.SkipWithError("the scratch copy of the generated data set could not be made");
-        return;
-    }
-    std::error_code error;
-    fs::current_path(data.Path(), error);
+    if (!EnterScratchData(state, data)) return;
     for (auto _ : state) {
         StartTimes times;
         host::TestHost& testHost = host::InstallTestHost();
         testHost.busyWaitReads = 1000;
-        const bool shown = TimeStartUp(testHost, times);
-        if (!shown) {
-            state.SkipWithError("the game ended before the title menu was shown");
-            break;
-        }
-        state.SetIterationTime(times.wall / 1e3);
-        state.counters["cpu_ms"] = times.cpu;
-        state.counters["rss_MiB"] = bench::StatusMiB("VmHWM:");
+        if (!RunStartUp(state, testHost, times)) break;
     }
 }
 BENCHMARK(BM_StartUpToTitle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_StartUpToTitleOnSdl(benchmark::State& state) {
     ScratchData data;
-    if (data.Path().empty()) {
-        state.SkipWithError("the scratch copy of the generated data set could not be made");
-        return;
-    }
-    std::error_code error;
-    fs::current_path(data.Path(), error);
+    if (!EnterScratchData(state, data)) return;
     for (auto _ : state) {
         StartTimes times;  // SDL's own start is part of the program's
         auto sdl = host::MakeSdlHost();
@@ -189,14 +191,7 @@ void BM_StartUpToTitleOnSdl(benchmark::State& state) {
         auto owned = std::make_unique<ClockedSdlHost>(std::move(sdl));
         ClockedSdlHost& clocked = *owned;
         host::InstallHost(std::move(owned));
-        const bool shown = TimeStartUp(clocked, times);
-        if (!shown) {
-            state.SkipWithError("the game ended before the title menu was shown");
-            break;
-        }
-        state.SetIterationTime(times.wall / 1e3);
-        state.counters["cpu_ms"] = times.cpu;
-        state.counters["rss_MiB"] = bench::StatusMiB("VmHWM:");
+        if (!RunStartUp(state, clocked, times)) break;
         state.counters["frames"] = clocked.PresentCount();
         state.counters["first_frame_ms"] = clocked.FirstPresentDone() - times.wallStart;
     }

@@ -4,30 +4,13 @@
 # be started.
 set -u
 game=$1
-data=$2
 
-source "$(dirname "${BASH_SOURCE[0]}")/../support/private_display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/game_session.sh"
 start_private_display 800x600x24
 server=${children[0]}
-
-mkdir -p "$work/game"
-if [ -d "$data" ]; then cp -r "$data/." "$work/game/"; fi
-mkdir -p "$work/game/dat"
-printf '[option]\ndifficulty=1\nscreen=2\nsound=0\n' >"$work/game/dat/opt.dat"
-
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-(cd "$work/game" && SDL_AUDIODRIVER=dummy exec "$game") >"$work/game.log" 2>&1 &
-game_pid=$!
-children+=("$game_pid")
-
-fail() {
-    echo "FAIL: $*"
-    cat "$work/game.log"
-    exit 1
-}
-
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Lets Play Game!$' 2>/dev/null | head -n1)
-[ -n "$window" ] || fail "the game's window did not appear"
+prepare_game "$2" $'difficulty=1\nscreen=2\nsound=0'
+start_game game
+wait_for_window
 kill "$server"
 for _ in $(seq 100); do
     kill -0 "$game_pid" 2>/dev/null || break
