@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -117,9 +118,12 @@ private:
     bool had_ = false;
 };
 
-class SilentOutputTest : public ::testing::Test {
+// The SDL host on SDL's dummy video driver, watched.
+class SdlHostTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // Starts the host with SDL's audio driver `audioDriver`.
+    void StartHost(const char* audioDriver) {
+        audio_ = std::make_unique<ScopedVariable>("SDL_AUDIODRIVER", audioDriver);
         testenv::ResetPlatform();
         auto sdl = host::MakeSdlHost();
         ASSERT_TRUE(sdl) << "SDL's dummy video driver did not start";
@@ -132,13 +136,32 @@ protected:
     }
 
     ScopedVariable video_{"SDL_VIDEODRIVER", "dummy"};
-    ScopedVariable audio_{"SDL_AUDIODRIVER", "none"};  // no such driver: no output can be opened
     // One running game per display: a display name of this process's own keeps the game's
     // instance apart from the games of other tests running beside it.
     ScopedVariable wayland_{"WAYLAND_DISPLAY", nullptr};
     ScopedVariable display_{"DISPLAY", (":silent-output-" + std::to_string(::getpid())).c_str()};
+    std::unique_ptr<ScopedVariable> audio_;
     WatchedHost* host_ = nullptr;
 };
+
+class SilentOutputTest : public SdlHostTest {
+protected:
+    // No such driver: no output can be opened.
+    void SetUp() override { StartHost("none"); }
+};
+
+// On a machine without a sound card the ALSA library writes its own error lines while SDL looks
+// for a device; with one, the device opens. Either way only the host's line may be seen.
+TEST_F(SdlHostTest, TheAlsaLibrarysOwnErrorLinesAreNotShown) {
+    testing::internal::CaptureStderr();
+    StartHost("alsa");
+    IDirectSound* ds = nullptr;
+    const HRESULT created = DirectSoundCreate(nullptr, &ds, nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(created, DS_OK);
+    EXPECT_TRUE(said.empty() || std::regex_match(said, kSilentLine)) << said;
+    ds->Release();
+}
 
 TEST_F(SilentOutputTest, SoundsAndMusicPlayInTheirOwnTimeIntoTheSilentOutput) {
     testing::internal::CaptureStderr();
