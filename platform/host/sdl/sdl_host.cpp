@@ -17,6 +17,7 @@
 #include "host/sdl/end_signals.h"
 #include "host/sdl/present_renderer.h"
 #include "host/sdl/sdl_keys.h"
+#include "host/silent_output.h"
 
 namespace host {
 namespace {
@@ -242,45 +243,41 @@ public:
         return MessageBoxAnswer::kOk;
     }
 
-    // Without an audio device the game plays into SDL's silent output, which takes the samples
-    // at the device's pace: every sound and piece of music starts, plays and ends on time.
+    // Without an audio device the game plays into a silent output, which takes the samples at a
+    // device's pace: every sound and piece of music starts, plays and ends on time.
     bool StartAudio(AudioRenderFn render) override {
         StopAudio();
         render_ = std::move(render);
         MuteAlsaErrors();
         audio_ = OpenAudioDevice();
-        if (audio_ == 0) {
-            const std::string reason = SDL_GetError();
-            audio_ = OpenSilentOutput();
-            if (audio_ == 0) {
-                std::fprintf(stderr, "SDL could not open its silent audio output: %s\n",
-                             SDL_GetError());
-                render_ = nullptr;
-                return false;
-            }
-            if (!toldSilent_) {
-                std::fprintf(stderr,
-                             "tollan: no audio output could be opened (%s); playing without "
-                             "sound\n",
-                             reason.c_str());
-            }
-            toldSilent_ = true;
+        if (audio_ != 0) {
+            SDL_PauseAudioDevice(audio_, 0);
+            return true;
         }
-        SDL_PauseAudioDevice(audio_, 0);
+        if (!toldSilent_) {
+            std::fprintf(stderr,
+                         "tollan: no audio output could be opened (%s); playing without sound\n",
+                         SDL_GetError());
+        }
+        toldSilent_ = true;
+        silent_ = std::make_unique<SilentOutput>(render_);
         return true;
     }
 
     void StopAudio() override {
         if (audio_ != 0) SDL_CloseAudioDevice(audio_);
         audio_ = 0;
+        silent_.reset();
         render_ = nullptr;
     }
 
     void LockAudio() override {
         if (audio_ != 0) SDL_LockAudioDevice(audio_);
+        if (silent_) silent_->Lock();
     }
     void UnlockAudio() override {
         if (audio_ != 0) SDL_UnlockAudioDevice(audio_);
+        if (silent_) silent_->Unlock();
     }
 
 private:
@@ -328,14 +325,6 @@ private:
         return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     }
 
-    // SDL's dummy driver, in place of the driver that failed.
-    SDL_AudioDeviceID OpenSilentOutput() {
-        if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        audioStarted_ = false;
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        return OpenAudioDevice();
-    }
-
     Uint64 start_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -349,6 +338,7 @@ private:
     bool visible_ = false;  // shown once it has a picture
     SDL_Joystick* joystick_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
+    std::unique_ptr<SilentOutput> silent_;  // in the device's place when none opens
     bool audioStarted_ = false;
     bool toldSilent_ = false;
     AudioRenderFn render_;
