@@ -22,17 +22,15 @@ struct InputCase {
     const char* name;
     std::vector<Press> presses;
     std::vector<int> motions;
-    // Whether the blade meets the enemy in the model's poses of these swings at this distance.
-    bool hits = true;
 };
 
 TEST_F(Char2Game, EachInputSequenceStartsItsMotionsInOrderAndEndsAtRest) {
     const InputCase cases[] = {
         {"X X", {Tap(kX), Tap(kX)}, {0, 1}},
-        {"Z Z", {Tap(kZ), Tap(kZ)}, {2, 3}, false},
+        {"Z Z", {Tap(kZ), Tap(kZ)}, {2, 3}},
         {"X held 25", {Hold(kX, 25)}, {4}},
         {"X held 45", {Hold(kX, 45)}, {5}},
-        {"X held 65", {Hold(kX, 65)}, {6}, false},
+        {"X held 65", {Hold(kX, 65)}, {6}},
         {"Z held 25", {Hold(kZ, 25)}, {7}},
         {"Z held 45", {Hold(kZ, 45)}, {8}},
         {"Z held 65", {Hold(kZ, 65)}, {9}},
@@ -51,9 +49,7 @@ TEST_F(Char2Game, EachInputSequenceStartsItsMotionsInOrderAndEndsAtRest) {
         const Actor& player = g_actors[0];
         EXPECT_EQ(player.action, kActIdle);
         EXPECT_EQ(player.command, 0);
-        if (c.hits) {
-            EXPECT_FALSE(hits_.empty()) << "the enemy in reach was hit";
-        }
+        EXPECT_FALSE(hits_.empty()) << "the enemy in reach was hit";
         for (const EnemyHit& hit : hits_)
             EXPECT_GT(hit.damage, 0);
     }
@@ -63,7 +59,7 @@ TEST_F(Char2Game, TheThirdSpecialHitsOnceInEachOfItsTwoWindows) {
     RestFighters();
     Actor& enemy = g_actors[1];
     enemy.canKnockDown = enemy.canBlowBack = enemy.canLaunch = enemy.canStun = 0;
-    // The spin sweeps the blade round the body at about 3.
+    // The sweep carries the blade round in front of the body at about 3.
     pinDistance_ = 2.4f;
     Play({Hold(kX, 65)});
     pinDistance_ = 0;

@@ -305,15 +305,20 @@ const ScreenPicture kScreens[] = {
 
 // One of the two mirrored gauge frames of the HUD: a medallion behind the face icon, a slot for
 // the hit-point bar and a blade-shaped housing for the charge gauge. Picture row y is screen
-// row y + 8.
+// row y + 8. The right-hand frame, the enemy's, keeps the name the game writes before it blits
+// this picture clear: the name stands right-aligned at screen x 280, y 12-20 (letters W / 40
+// high), so that housing's upper edge stays below screen row 22 there.
 void PaintGaugeFrame(Canvas& c, bool mirrored) {
     auto X = [&](float x) { return mirrored ? 320 - x : x; };
     const Colour metal = Rgb255(150, 140, 120), dark = Rgb255(40, 34, 30),
                  slot = Rgb255(28, 26, 34);
-    // Charge gauge housing: screen x 42-158, y 17-49, so picture rows 9-41.
-    c.Polygon({X(36), 25, X(44), 7, X(162), 19, X(162), 31, X(44), 43}, dark);
-    c.Polygon({X(39), 25, X(46), 10, X(159), 21, X(159), 29, X(46), 40}, slot);
-    c.Line(X(44), 7, X(162), 19, 1.2f, metal);
+    // Charge gauge housing: screen x 42-158, y 17-49, so picture rows 9-41; its outer end from
+    // picture row `top`.
+    const float top = mirrored ? 15.0f : 7.0f;
+    const float slotTop = mirrored ? 17.5f : 10.0f;
+    c.Polygon({X(36), 25, X(44), top, X(162), 19, X(162), 31, X(44), 43}, dark);
+    c.Polygon({X(39), 25, X(46), slotTop, X(159), 21, X(159), 29, X(46), 40}, slot);
+    c.Line(X(44), top, X(162), 19, 1.2f, metal);
     c.Line(X(44), 43, X(162), 31, 1.2f, metal);
     // Hit-point slot: screen x 33-141, y 25-29, so picture rows 17-21.
     c.FillRect(static_cast<int>(std::min(X(30), X(144))), 15,

@@ -110,6 +110,11 @@ void AddCommonMotions(const Body& b, Timeline& t) {
     t[63] = rest;
 }
 
+// The key nearest `time`; halfway between two keys, the earlier.
+int NearestKey(float time) {
+    return static_cast<int>(std::ceil(time - 0.5f));
+}
+
 void AddAttack(const Body& b, const Motion& m, Timeline& t) {
     Pose ready = Guard(b);
     if (m.style == kStyleRecover) {
@@ -119,26 +124,28 @@ void AddAttack(const Body& b, const Motion& m, Timeline& t) {
     }
     t[m.start] = ready;
     int last = m.start;
-    bool lastWasStrike = false;
     int index = 0;
-    for (const Window& w : m.windows) {
-        // The strike pose sits at the key nearest the middle of the window, a middle halfway
-        // between two keys taking the earlier one; the wind-up just before it, so that the weapon
-        // travels through the window. Taking the later key would leave the weapon drawn back for
-        // the first half of a window one key wide.
-        float middle = (w.from + w.to) * 0.5f;
-        int strike = std::max(last + 1, static_cast<int>(std::ceil(middle - 0.5f)));
-        // Strikes on neighbouring keys would hold the pose; draw back in between.
-        if (strike == last + 1 && lastWasStrike) ++strike;
-        if (strike > m.end) break;
-        if (strike - 1 > last) t[strike - 1] = StrikePose(b, m.style, kWindup, index);
-        t[strike] = StrikePose(b, m.style, kStrike, index);
+    for (size_t i = 0; i < m.windows.size(); ++i) {
+        const Window& w = m.windows[i];
+        // The hit test sees the poses from the window's first time to its last: the strike pose
+        // sits at the key nearest the first and the follow-through at the key nearest the last,
+        // or at least on the key after the strike, so that the weapon is at the target from the
+        // window's first step to its last and moves through it; the wind-up lies on the key
+        // before, when that key is free. A time halfway between two keys takes the earlier one.
+        // A window whose strike falls on the key after the one before keeps that key for it, and
+        // the same strike on neighbouring keys holds its pose.
+        const int strike = std::max(last + 1, NearestKey(w.from));
+        // The end key holds the ready pose.
+        if (strike >= m.end) break;
+        if (strike - 1 > last) t[strike - 1] = StrikePose(b, m.style, kWindup, index, w.lead);
+        t[strike] = StrikePose(b, m.style, kStrike, index, w.lead);
         last = strike;
-        lastWasStrike = true;
-        if (strike + 1 < m.end && strike + 1 < static_cast<int>(std::ceil(w.to)) + 1) {
-            t[strike + 1] = StrikePose(b, m.style, kFollow, index);
-            last = strike + 1;
-            lastWasStrike = false;
+        int follow = std::min(std::max(strike + 1, NearestKey(w.to)), m.end - 1);
+        if (i + 1 < m.windows.size())
+            follow = std::min(follow, NearestKey(m.windows[i + 1].from) - 1);
+        if (follow > strike) {
+            t[follow] = StrikePose(b, m.style, kFollow, index, w.lead);
+            last = follow;
         }
         ++index;
     }

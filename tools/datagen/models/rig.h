@@ -44,6 +44,10 @@ struct Pose {
 
 // One motion in the timeline: from `start` to `end` (key-frame units), with the windows in which
 // its strikes land. The style chooses the strike poses.
+//
+// A window holds the times of the poses the game's hit test sees: a motion handler shows the pose
+// of the time its previous step reached and then tests its hit, so these are the times before
+// each hit step's advance, not the handler's window on the advanced time.
 enum Style {
     kStyleSlashRight,
     kStyleSlashLeft,
@@ -62,8 +66,13 @@ enum Style {
     kStyleLeap,
 };
 
+// The limb that strikes in a window: the one the style's alternation gives, or a side of its own
+// (the hand whose blade or fist the handler hits with).
+enum Lead { kLeadOfStyle, kLeadRight, kLeadLeft };
+
 struct Window {
     float from, to;
+    Lead lead = kLeadOfStyle;
 };
 
 struct Motion {

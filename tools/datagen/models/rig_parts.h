@@ -22,8 +22,9 @@ Pose Kneel(const Body& b);
 Pose Stagger(const Body& b);
 Pose RaiseArms(const Body& b);
 
-// The three poses of every strike, and the pose of strike `index` of a style in that phase.
+// The three poses of every strike, and the pose of strike `index` of a style in that phase, led by
+// the limb `lead` names.
 enum Phase { kWindup, kStrike, kFollow };
-Pose StrikePose(const Body& b, Style style, Phase phase, int index);
+Pose StrikePose(const Body& b, Style style, Phase phase, int index, Lead lead = kLeadOfStyle);
 
 }  // namespace models::rig

@@ -4,6 +4,21 @@
 
 namespace models::rig {
 
+namespace {
+
+// Both hands on one grip in front of the chest: the arms `reach` degrees forward and turned in,
+// the forearms `bend` degrees more, and the weapon at `aim` degrees above the horizontal (below it
+// when negative) whatever the chest's lean, so that its point stays in front of the body.
+void Grip(Pose& p, float reach, float bend, float aim) {
+    p.joints[kJointRightArm] = {reach, 0, 15};
+    p.joints[kJointLeftArm] = {reach, 0, -15};
+    p.joints[kJointRightHand].pitch = bend;
+    p.joints[kJointLeftHand].pitch = bend;
+    p.joints[kJointWeapon0].pitch = aim - reach - bend - p.joints[kJointChest].pitch;
+}
+
+}  // namespace
+
 Pose Rest(const Body& b) {
     Pose p;
     p.joints[kJointChest].pitch = -b.hunch;
@@ -35,6 +50,8 @@ Pose Guard(const Body& b) {
     p.joints[kJointRightShin].pitch = -30;
     p.joints[kJointLeftShin].pitch = -25;
     p.lift = {0, -0.07f, 0};
+    // A two-handed weapon is held with its point forward, a little raised.
+    if (b.twoHanded) Grip(p, 45, 60, 30);
     return p;
 }
 
@@ -160,11 +177,95 @@ Joint WeaponIn(const Body& b, bool right) {
     return right == b.weaponOnRight ? kJointWeapon0 : kJointWeapon1;
 }
 
+// A two-handed sweep: raised over the leading shoulder, level through the front at chest height,
+// and on across to the other side, the point forward all through the blow.
+Pose TwoHandSlash(const Body& b, bool right, Phase phase) {
+    Pose p = Guard(b);
+    const float s = right ? 1.0f : -1.0f;
+    switch (phase) {
+        case kWindup:
+            p.joints[kJointChest].yaw = 45 * s;
+            Grip(p, 130, 20, 70);
+            break;
+        case kStrike:
+            p.joints[kJointChest].yaw = -5 * s;
+            Grip(p, 75, 10, 0);
+            p.lift = {0, -0.1f, -0.2f};
+            break;
+        case kFollow:
+            p.joints[kJointChest].yaw = -45 * s;
+            Grip(p, 65, 10, -10);
+            p.lift = {0, -0.1f, -0.25f};
+            break;
+    }
+    return p;
+}
+
+// A two-handed thrust: drawn back level at the hip, driven straight out at chest height.
+Pose TwoHandThrust(const Body& b, bool right, Phase phase) {
+    Pose p = Guard(b);
+    const float s = right ? 1.0f : -1.0f;
+    switch (phase) {
+        case kWindup:
+            p.joints[kJointChest].yaw = 25 * s;
+            Grip(p, 30, 70, 0);
+            p.lift = {0, -0.08f, 0.1f};
+            break;
+        case kStrike:
+            p.joints[kJointChest].yaw = -10 * s;
+            Grip(p, 85, 5, -3);
+            p.joints[kJointRightThigh].pitch = right ? 45 : -10;
+            p.joints[kJointLeftThigh].pitch = right ? -10 : 45;
+            p.lift = {0, -0.15f, -0.35f};
+            break;
+        case kFollow:
+            Grip(p, 75, 15, -5);
+            p.lift = {0, -0.12f, -0.3f};
+            break;
+    }
+    return p;
+}
+
+// A two-handed chop: raised over the head, down to level in front of the chest, and on a little
+// lower, the point never reaching the ground.
+Pose TwoHandOverhead(const Body& b, Phase phase) {
+    Pose p = Guard(b);
+    switch (phase) {
+        case kWindup:
+            p.joints[kJointChest].pitch = 10;
+            Grip(p, 160, 20, 110);
+            p.lift = {0, 0, 0.05f};
+            break;
+        case kStrike:
+            p.joints[kJointChest].pitch = -20;
+            Grip(p, 80, 5, -5);
+            p.lift = {0, -0.18f, -0.3f};
+            break;
+        case kFollow:
+            p.joints[kJointChest].pitch = -25;
+            Grip(p, 60, 10, -20);
+            p.lift = {0, -0.2f, -0.3f};
+            break;
+    }
+    return p;
+}
+
+// A two-handed wide sweep: the whole body turned away to the right, round through the front with
+// the weapon held level, and on round to the left, so that the point passes in front at the
+// strike.
+Pose TwoHandSpin(const Body& b, Phase phase) {
+    Pose p = Guard(b);
+    Grip(p, 80, 5, 0);
+    p.joints[kJointBody].yaw = phase == kWindup ? 100.0f : phase == kStrike ? 0.0f : -100.0f;
+    p.lift = {0, -0.1f, 0};
+    return p;
+}
+
 Pose Slash(const Body& b, bool right, Phase phase) {
+    if (b.twoHanded) return TwoHandSlash(b, right, phase);
     Pose p = Guard(b);
     float s = right ? 1.0f : -1.0f;  // right arm rolls out with negative roll
     Joint arm = ArmOf(right), hand = HandOf(right), weapon = WeaponIn(b, right);
-    bool both = b.twoHanded;
     switch (phase) {
         case kWindup:
             p.joints[arm] = {150, 0, -25 * s};
@@ -185,11 +286,11 @@ Pose Slash(const Body& b, bool right, Phase phase) {
             break;
     }
     p.joints[weapon].pitch = -90;
-    if (both) p.joints[ArmOf(!right)] = p.joints[arm], p.joints[ArmOf(!right)].roll += 20 * s;
     return p;
 }
 
 Pose Thrust(const Body& b, bool right, Phase phase) {
+    if (b.twoHanded) return TwoHandThrust(b, right, phase);
     Pose p = Guard(b);
     Joint arm = ArmOf(right), hand = HandOf(right), weapon = WeaponIn(b, right);
     float s = right ? 1.0f : -1.0f;
@@ -215,14 +316,11 @@ Pose Thrust(const Body& b, bool right, Phase phase) {
             break;
     }
     p.joints[weapon].pitch = -90;
-    if (b.twoHanded) {
-        p.joints[ArmOf(!right)] = p.joints[arm];
-        p.joints[HandOf(!right)].pitch = p.joints[hand].pitch + 20;
-    }
     return p;
 }
 
 Pose Overhead(const Body& b, Phase phase) {
+    if (b.twoHanded) return TwoHandOverhead(b, phase);
     Pose p = Guard(b);
     float arm = phase == kWindup ? 170.0f : phase == kStrike ? 70.0f : 30.0f;
     p.joints[kJointRightArm] = {arm, 0, 12};
@@ -237,6 +335,7 @@ Pose Overhead(const Body& b, Phase phase) {
 }
 
 Pose Spin(const Body& b, Phase phase) {
+    if (b.twoHanded) return TwoHandSpin(b, phase);
     Pose p = Slash(b, true, kStrike);
     p.joints[kJointRightArm] = {90, 0, -70};
     p.joints[kJointLeftArm] = {90, 0, 70};
@@ -346,31 +445,35 @@ Pose Leap(const Body& b, Phase phase) {
 
 }  // namespace
 
-Pose StrikePose(const Body& b, Style style, Phase phase, int index) {
-    bool odd = index % 2 == 1;
+Pose StrikePose(const Body& b, Style style, Phase phase, int index, Lead lead) {
+    const bool odd = index % 2 == 1;
+    // The style's side, unless the window names its own.
+    auto side = [lead](bool right) { return lead == kLeadOfStyle ? right : lead == kLeadRight; };
     switch (style) {
         case kStyleSlashRight:
-            return Slash(b, !odd, phase);
+            return Slash(b, side(!odd), phase);
         case kStyleSlashLeft:
-            return Slash(b, odd, phase);
+            return Slash(b, side(odd), phase);
         case kStyleThrust:
-            return Thrust(b, true, phase);
+            // One-handed thrusts come from the right; a two-handed weapon's thrusts in a row
+            // come from either side in turn.
+            return Thrust(b, side(!(odd && b.twoHanded)), phase);
         case kStyleOverhead:
             return Overhead(b, phase);
         case kStyleSpin:
             return Spin(b, phase);
         case kStyleKickRight:
-            return Kick(b, !odd, phase);
+            return Kick(b, side(!odd), phase);
         case kStyleKickLeft:
-            return Kick(b, odd, phase);
+            return Kick(b, side(odd), phase);
         case kStylePunchRight:
-            return Punch(b, !odd, phase);
+            return Punch(b, side(!odd), phase);
         case kStylePunchLeft:
-            return Punch(b, odd, phase);
+            return Punch(b, side(odd), phase);
         case kStyleCast:
             return Cast(b, phase);
         case kStyleFlurry:
-            return Slash(b, index % 2 == 0, phase);
+            return Slash(b, side(!odd), phase);
         case kStyleStamp:
             return Stamp(b, phase);
         case kStyleLeap:
