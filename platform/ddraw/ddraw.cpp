@@ -10,6 +10,7 @@
 #include "ddraw/surface_access.h"
 #include "host/faults.h"
 #include "host/host.h"
+#include "host/log.h"
 #include "win32/ref_counted.h"
 
 namespace {
@@ -356,6 +357,11 @@ public:
         int width = static_cast<int>(desc->dwWidth), height = static_cast<int>(desc->dwHeight);
         if (desc->dwWidth == 0 || desc->dwHeight == 0 || desc->dwWidth > kMaxSurfaceSide ||
             desc->dwHeight > kMaxSurfaceSide) {
+            host::NoteFailure(
+                "CreateSurface: a surface of %lu x %lu pixels cannot be made (each "
+                "side is 1 to %d)",
+                static_cast<unsigned long>(desc->dwWidth),
+                static_cast<unsigned long>(desc->dwHeight), kMaxSurfaceSide);
             return DDERR_INVALIDPARAMS;
         }
         *surface = new Surface(width, height, caps);
@@ -374,7 +380,14 @@ public:
 
     HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel) override {
         if (faults::ShouldFail("SetDisplayMode")) return DDERR_INVALIDMODE;
-        if (bitsPerPixel != 16 || !IsAllowedMode(width, height)) return DDERR_INVALIDMODE;
+        if (bitsPerPixel != 16 || !IsAllowedMode(width, height)) {
+            host::NoteFailure(
+                "SetDisplayMode: %lu x %lu at %lu bits is not a display mode here "
+                "(320 x 240, 480 x 360, 640 x 480 or 800 x 600 at 16 bits)",
+                static_cast<unsigned long>(width), static_cast<unsigned long>(height),
+                static_cast<unsigned long>(bitsPerPixel));
+            return DDERR_INVALIDMODE;
+        }
         width_ = static_cast<int>(width);
         height_ = static_cast<int>(height);
         return DD_OK;

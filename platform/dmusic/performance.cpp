@@ -373,8 +373,12 @@ std::string FileNameOf(const DMUS_OBJECTDESC& desc) {
     return cp932::FromUtf8(utf8);
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    return win32::ReadRegularFile(win32::ToHostPath(path.c_str()), kMaxFileBytes, bytes);
+// The file's bytes; false, with what failed noted, when it cannot be read.
+bool ReadWholeFile(const std::string& hostPath, std::vector<uint8_t>& bytes) {
+    std::string reason;
+    if (win32::ReadRegularFile(hostPath, kMaxFileBytes, bytes, &reason)) return true;
+    host::NoteFailure("%s: %s", hostPath.c_str(), reason.c_str());
+    return false;
 }
 
 class Loader final : public win32::ComObject<IDirectMusicLoader> {
@@ -392,13 +396,13 @@ public:
         if (!(iid == IID_IDirectMusicSegment2 || iid == IID_IDirectMusicSegment)) {
             return E_NOINTERFACE;
         }
-        const std::string path = FileNameOf(*desc);
+        const std::string hostPath = win32::ToHostPath(FileNameOf(*desc).c_str());
         std::vector<uint8_t> bytes;
-        if (!ReadWholeFile(path, bytes)) return DMUS_E_LOADER_BADPATH;
+        if (!ReadWholeFile(hostPath, bytes)) return DMUS_E_LOADER_BADPATH;
         MidiSequence sequence;
         std::string error;
         if (!ParseMidiFile(bytes.data(), bytes.size(), sequence, error)) {
-            host::LogLine("tollan: music: %s: %s", cp932::ToUtf8(path).c_str(), error.c_str());
+            host::NoteFailure("%s: %s", hostPath.c_str(), error.c_str());
             return DMUS_E_INVALIDFILE;
         }
         auto* segment = new Segment(std::make_shared<const Piece>(std::move(sequence)));

@@ -4,6 +4,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "host/log.h"
+
 namespace faults {
 namespace {
 
@@ -77,6 +79,8 @@ bool ShouldFailAtNewSite(std::string_view name) {
     }
     if (entry.count == 0) return false;
     if (entry.count > 0) --entry.count;
+    host::NoteFailure("%.*s failed (a test made it fail)", static_cast<int>(name.size()),
+                      name.data());
     return true;
 }
 

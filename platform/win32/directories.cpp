@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/faults.h"
+#include "host/log.h"
 #include "win32/host_paths.h"
 
 namespace {
@@ -178,7 +180,11 @@ BOOL MoveFileExA(LPCSTR existingPath, LPCSTR newPath, DWORD flags) {
         if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
         if (S_ISDIR(targetStat.st_mode)) return Fail(ERROR_ACCESS_DENIED);
     }
-    if (::rename(source.c_str(), target.c_str()) != 0) return FailWithErrno();
+    if (::rename(source.c_str(), target.c_str()) != 0) {
+        host::NoteFailure("%s: cannot be put in the place of %s (%s)", source.c_str(),
+                          target.c_str(), std::strerror(errno));
+        return FailWithErrno();
+    }
     win32::NoteEntryAdded(target);
     SetLastError(ERROR_SUCCESS);
     return TRUE;

@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 
 #include "encoding/cp932.h"
 #include "host/faults.h"
+#include "host/log.h"
 
 namespace {
 
@@ -21,6 +23,9 @@ struct OpenFile {
     int fd = -1;
     bool canRead = false;
     bool canWrite = false;
+    // For what failed: the file's name on this machine, and whether this open made it.
+    std::string path;
+    bool created = false;
 };
 
 struct FileTable {
@@ -57,6 +62,25 @@ bool FindCaseInsensitive(const std::string& dir, const std::string& name, std::s
     }
     ::closedir(d);
     return ok;
+}
+
+// Notes a read that delivered fewer bytes than asked: the program may take the file as broken.
+void NoteShortRead(const OpenFile& open, DWORD asked, DWORD got) {
+    const long long end = ::lseek(open.fd, 0, SEEK_CUR);
+    const char* name = open.path.c_str();
+    if (end == 0 && open.created) {
+        host::NoteFailure(
+            "%s: cannot be read (there was no such file; "
+            "an empty one was made in its place)",
+            name);
+    } else if (end == 0) {
+        host::NoteFailure("%s: cannot be read (it is empty)", name);
+    } else {
+        host::NoteFailure(
+            "%s: ends after %lld bytes "
+            "(a read of %u bytes from byte %lld came up short)",
+            name, end, asked, end - got);
+    }
 }
 
 }  // namespace
@@ -148,8 +172,14 @@ int OpenFileCount() {
 
 HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition,
                    DWORD, HANDLE) {
+    // A failure noted before belongs to what the program did before this file.
+    host::ClearFailureNote();
     if (faults::ShouldFail("CreateFileA") || !path || !*path) {
         t_lastError = path && *path ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
+        if (path && *path) {
+            host::NoteFailure("%s: cannot be opened (a test made CreateFileA fail)",
+                              win32::ToHostPath(path).c_str());
+        }
         return INVALID_HANDLE_VALUE;
     }
     bool canRead = (access & GENERIC_READ) != 0;
@@ -178,11 +208,13 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
     struct stat st;
     if (::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         t_lastError = ERROR_ACCESS_DENIED;
+        host::NoteFailure("%s: cannot be opened (it is a folder)", hostPath.c_str());
         return INVALID_HANDLE_VALUE;
     }
     bool existed = Exists(hostPath);
     int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0644);
     if (fd < 0) {
+        host::NoteFailure("%s: %s", hostPath.c_str(), std::strerror(errno));
         t_lastError = win32::ErrorFromErrno(errno);
         if (t_lastError == ERROR_FILE_NOT_FOUND && hostPath.find('/') != std::string::npos &&
             !Exists(hostPath.substr(0, hostPath.rfind('/')))) {
@@ -195,7 +227,7 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
                       ? ERROR_ALREADY_EXISTS
                       : ERROR_SUCCESS;
     uintptr_t id = Files().next++;
-    Files().files.emplace(id, OpenFile{fd, canRead, canWrite});
+    Files().files.emplace(id, OpenFile{fd, canRead, canWrite, hostPath, !existed});
     return reinterpret_cast<HANDLE>(id);
 }
 
@@ -208,6 +240,8 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, 
     }
     if (faults::ShouldFail("ReadFile") || !open->canRead) {
         t_lastError = open->canRead ? ERROR_READ_FAULT : ERROR_ACCESS_DENIED;
+        host::NoteFailure("%s: cannot be read (%s)", open->path.c_str(),
+                          open->canRead ? "a test made ReadFile fail" : "not opened for reading");
         return FALSE;
     }
     DWORD total = 0;
@@ -216,6 +250,7 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, 
         ssize_t n = ::read(open->fd, out + total, bytesToRead - total);
         if (n < 0) {
             if (errno == EINTR) continue;
+            host::NoteFailure("%s: cannot be read (%s)", open->path.c_str(), std::strerror(errno));
             t_lastError = win32::ErrorFromErrno(errno);
             if (bytesRead) *bytesRead = total;
             return FALSE;
@@ -223,6 +258,7 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, 
         if (n == 0) break;
         total += static_cast<DWORD>(n);
     }
+    if (total < bytesToRead) NoteShortRead(*open, bytesToRead, total);
     if (bytesRead) *bytesRead = total;
     t_lastError = ERROR_SUCCESS;
     return TRUE;
@@ -238,6 +274,8 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWri
     }
     if (faults::ShouldFail("WriteFile") || !open->canWrite) {
         t_lastError = open->canWrite ? ERROR_WRITE_FAULT : ERROR_ACCESS_DENIED;
+        host::NoteFailure("%s: cannot be written (%s)", open->path.c_str(),
+                          open->canWrite ? "a test made WriteFile fail" : "not opened for writing");
         return FALSE;
     }
     DWORD total = 0;
@@ -246,6 +284,8 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWri
         ssize_t n = ::write(open->fd, in + total, bytesToWrite - total);
         if (n < 0) {
             if (errno == EINTR) continue;
+            host::NoteFailure("%s: cannot be written (%s)", open->path.c_str(),
+                              std::strerror(errno));
             t_lastError = win32::ErrorFromErrno(errno);
             if (bytesWritten) *bytesWritten = total;
             return FALSE;
@@ -264,8 +304,10 @@ BOOL CloseHandle(HANDLE handle) {
         return FALSE;
     }
     int fd = it->second.fd;
+    const std::string path = std::move(it->second.path);
     Files().files.erase(it);
     if (::close(fd) != 0) {
+        host::NoteFailure("%s: cannot be closed (%s)", path.c_str(), std::strerror(errno));
         t_lastError = win32::ErrorFromErrno(errno);
         return FALSE;
     }

@@ -2,6 +2,7 @@
 
 #include "encoding/cp932.h"
 #include "host/host.h"
+#include "host/log.h"
 
 int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
     host::MessageBoxRequest request;
@@ -9,6 +10,9 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
     // Windows shows "Error" for a missing caption; an empty caption stays empty.
     request.caption = cp932::ToUtf8(caption ? caption : "Error");
     request.flags = type;
+    // Every box is also a line on standard error, followed by the failure it reports.
+    host::LogReport(request.caption.empty() ? request.text
+                                            : "[" + request.caption + "] " + request.text);
     request.buttons =
         (type & 0xF) == MB_YESNO ? host::MessageBoxButtons::kYesNo : host::MessageBoxButtons::kOk;
     switch (type & 0xF0) {

@@ -1,13 +1,19 @@
 #include "win32/mmio.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "encoding/byte_order.h"
 #include "host/faults.h"
+#include "host/log.h"
 #include "win32/files.h"
 #include "win32/regular_file.h"
 
@@ -21,6 +27,7 @@ struct MmioFile {
     std::unique_ptr<std::FILE, FileCloser> file;
     uint64_t size = 0;
     uint64_t position = 0;
+    std::string path;  // the name on this machine, for what failed
 };
 
 std::set<MmioFile*>& OpenFiles() {
@@ -58,22 +65,51 @@ bool HasFormType(FOURCC id) {
     return id == FOURCC_RIFF || id == FOURCC_LIST;
 }
 
+std::string FourccText(FOURCC id) {
+    std::string text;
+    for (int i = 0; i < 4; ++i) {
+        const char c = static_cast<char>(id >> (8 * i));
+        text += c >= 0x20 && c < 0x7F ? c : '?';
+    }
+    return text;
+}
+
+// Why a path the program names is no file to read: missing, a folder, or unreadable.
+void NoteUnopenable(const std::string& hostPath, int error) {
+    struct stat status {};
+    if (error == 0 && ::stat(hostPath.c_str(), &status) != 0) error = errno;
+    if (error != 0) {
+        host::NoteFailure("%s: %s", hostPath.c_str(), std::strerror(error));
+    } else {
+        host::NoteFailure("%s: cannot be opened (it is not a file)", hostPath.c_str());
+    }
+}
+
 }  // namespace
 
 HMMIO mmioOpenA(LPSTR path, LPMMIOINFO, DWORD flags) {
+    // A failure noted before belongs to what the program did before this file.
+    host::ClearFailureNote();
     if (faults::ShouldFail("mmioOpenA") || !path) return nullptr;
     if (flags & (MMIO_WRITE | MMIO_READWRITE)) return nullptr;
     std::string hostPath = win32::ToHostPath(path);
     // A folder, device or pipe is no data file: its reads would fail or never end.
-    if (!win32::IsRegularFile(hostPath)) return nullptr;
+    if (!win32::IsRegularFile(hostPath)) {
+        NoteUnopenable(hostPath, 0);
+        return nullptr;
+    }
     std::unique_ptr<std::FILE, FileCloser> handle(std::fopen(hostPath.c_str(), "rb"));
-    if (!handle) return nullptr;
+    if (!handle) {
+        NoteUnopenable(hostPath, errno);
+        return nullptr;
+    }
     if (std::fseek(handle.get(), 0, SEEK_END) != 0) return nullptr;
     long size = std::ftell(handle.get());
     if (size < 0) return nullptr;
     auto file = std::make_unique<MmioFile>();
     file->file = std::move(handle);
     file->size = static_cast<uint64_t>(size);
+    file->path = std::move(hostPath);
     MmioFile* raw = file.release();
     OpenFiles().insert(raw);
     return reinterpret_cast<HMMIO>(raw);
@@ -90,7 +126,16 @@ MMRESULT mmioClose(HMMIO handle, UINT) {
 LONG mmioRead(HMMIO handle, HPSTR buffer, LONG bytes) {
     MmioFile* file = Lookup(handle);
     if (faults::ShouldFail("mmioRead") || !file || bytes < 0 || (!buffer && bytes > 0)) return -1;
-    return static_cast<LONG>(ReadAt(*file, buffer, static_cast<uint64_t>(bytes)));
+    const uint64_t from = file->position;
+    const auto got = static_cast<LONG>(ReadAt(*file, buffer, static_cast<uint64_t>(bytes)));
+    if (got < bytes) {
+        host::NoteFailure(
+            "%s: ends after %llu bytes "
+            "(a read of %ld bytes from byte %llu came up short)",
+            file->path.c_str(), static_cast<unsigned long long>(file->size),
+            static_cast<long>(bytes), static_cast<unsigned long long>(from));
+    }
+    return got;
 }
 
 LONG mmioSeek(HMMIO handle, LONG offset, int origin) {
@@ -132,6 +177,16 @@ MMRESULT mmioDescend(HMMIO handle, LPMMCKINFO chunk, const MMCKINFO* parent, UIN
         start = PaddedEnd(found);
     }
     file->position = start;
+    if (!search) {
+        host::NoteFailure("%s: holds no chunk at byte %llu", file->path.c_str(),
+                          static_cast<unsigned long long>(start));
+    } else if (byType) {
+        host::NoteFailure("%s: holds no %s form of type '%s'", file->path.c_str(),
+                          FourccText(wantedId).c_str(), FourccText(wantedType).c_str());
+    } else {
+        host::NoteFailure("%s: holds no '%s' chunk%s", file->path.c_str(),
+                          FourccText(wantedId).c_str(), parent ? " in its form" : "");
+    }
     return MMIOERR_CHUNKNOTFOUND;
 }
 

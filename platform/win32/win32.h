@@ -1,5 +1,6 @@
 #pragma once
 // Every Win32 service of the stand-in.
+#include "win32/debug_output.h"
 #include "win32/files.h"
 #include "win32/keyboard.h"
 #include "win32/memory.h"

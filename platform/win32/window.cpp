@@ -9,6 +9,7 @@
 #include "encoding/cp932.h"
 #include "host/faults.h"
 #include "host/host.h"
+#include "host/log.h"
 #include "win32/keyboard.h"
 #include "win32/timer.h"
 
@@ -185,6 +186,8 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PeekMessageA(LPMSG msg, HWND, UINT, UINT, UINT removeFlags) {
+    // The program reports a failure within the turn of its loop in which it happened.
+    host::ClearFailureNote();
     PumpHostEvents();
     if (State().queue.empty()) return FALSE;
     *msg = State().queue.front();
