@@ -1,6 +1,8 @@
 #include "actors/sword_table.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "win32/win32.h"
 
@@ -39,6 +41,22 @@ void ValidateSwordRecord(SwordRecord& sword) {
     if (!std::isfinite(sword.rightSkillStart)) sword.rightSkillStart = 0;
 }
 
+// A short or out-of-range table plays on with swords of no power, which the player cannot tell
+// from a missing table: the log says so.
+void ReportBrokenTable(DWORD bytesRead, int changedSwords) {
+    char line[160];
+    if (bytesRead < sizeof g_swordTable) {
+        std::snprintf(line, sizeof line,
+                      "dat/swd.dat: holds %lu of its %zu bytes; the swords it lacks have no power",
+                      static_cast<unsigned long>(bytesRead), sizeof g_swordTable);
+    } else {
+        std::snprintf(line, sizeof line,
+                      "dat/swd.dat: %d swords hold values out of range; those values read as 0",
+                      changedSwords);
+    }
+    OutputDebugStringA(line);
+}
+
 }  // namespace
 
 const SwordRecord& SwordAt(int index) {
@@ -51,13 +69,18 @@ bool LoadSwordTable() {
     HANDLE file = CreateFileA("dat/swd.dat", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     bool ok = file != INVALID_HANDLE_VALUE;
+    DWORD read = 0;
     if (ok) {
-        DWORD read = 0;
         ok = ReadFile(file, g_swordTable, sizeof g_swordTable, &read, nullptr) != 0;
         CloseHandle(file);
     }
     if (!ok) MessageBoxA(nullptr, "読み込み失敗", "", MB_TOPMOST);
-    for (SwordRecord& sword : g_swordTable)
+    int changed = 0;
+    for (SwordRecord& sword : g_swordTable) {
+        const SwordRecord asRead = sword;
         ValidateSwordRecord(sword);
+        if (std::memcmp(&asRead, &sword, sizeof sword) != 0) ++changed;
+    }
+    if (ok && (read < sizeof g_swordTable || changed > 0)) ReportBrokenTable(read, changed);
     return true;
 }

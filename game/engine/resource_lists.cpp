@@ -1,5 +1,6 @@
 #include "engine/resource_lists.h"
 
+#include <cstdio>
 #include <iterator>
 
 #include "engine/bitmap_surfaces.h"
@@ -8,6 +9,7 @@
 #include "engine/options.h"
 #include "engine/sound_effects.h"
 #include "engine/textures.h"
+#include "win32/debug_output.h"
 
 HudPicture g_hudPictures[5] = {};
 
@@ -77,8 +79,14 @@ bool LoadHudPictures() {
 
 bool LoadTextures() {
     for (int id = 0; id < static_cast<int>(std::size(g_texturePaths)); ++id) {
-        LoadTexture(g_texturePaths[id], g_d3dDevice, g_textures[id],
-                    HasColourKey(id) ? TRUE : FALSE);
+        if (!LoadTexture(g_texturePaths[id], g_d3dDevice, g_textures[id],
+                         HasColourKey(id) ? TRUE : FALSE)) {
+            // The game goes on without the texture; only the log tells why the effects are plain.
+            char line[96];
+            std::snprintf(line, sizeof line, "%s: not loaded as a texture; what it covers is plain",
+                          g_texturePaths[id]);
+            OutputDebugStringA(line);
+        }
     }
     return true;
 }

@@ -168,8 +168,8 @@ void MeshBuilderImpl::Build(const xfile::Mesh& mesh, const std::string& modelFol
                 }
                 std::string error;
                 texture = LoadBmpTexture(hostPath, &error);
-                if (texture == nullptr)
-                    host::LogLine("d3drm: texture %s: %s", m.textureFile.c_str(), error.c_str());
+                // The faces are drawn in their colours alone: nothing else tells of it.
+                if (texture == nullptr) host::LogFailure("%s: %s", hostPath.c_str(), error.c_str());
                 found = textures.emplace(m.textureFile, win32::ComPtr<TextureImpl>::Adopt(texture))
                             .first;
             }
@@ -224,7 +224,7 @@ HRESULT MeshBuilderImpl::Load(LPVOID filename, LPVOID, D3DRMLOADOPTIONS, D3DRMLO
             pending.push_back(&*it);
     }
     if (mesh == nullptr) {
-        host::LogLine("d3drm: %s holds no mesh", hostPath.c_str());
+        host::LogFailure("%s: holds no mesh", hostPath.c_str());
         return D3DRMERR_BADFILE;
     }
     Build(*mesh, FolderOf(hostPath));
@@ -272,12 +272,19 @@ std::string FindModelFile(const char* name) {
     return {};
 }
 
+// The game goes on from a model that does not load (a character is not seen, a room is dark),
+// so each failure is written as it happens.
 HRESULT ReadModel(LPVOID filename, xfile::File& file, std::string& hostPath) {
-    hostPath = FindModelFile(static_cast<const char*>(filename));
-    if (hostPath.empty()) return D3DRMERR_FILENOTFOUND;
+    host::ClearFailureNote();
+    const char* name = static_cast<const char*>(filename);
+    hostPath = FindModelFile(name);
+    if (hostPath.empty()) {
+        host::LogFailure("%s: No such file or directory", win32::ToHostPath(name).c_str());
+        return D3DRMERR_FILENOTFOUND;
+    }
     std::string error;
     if (xfile::ReadFile(hostPath, file, &error) != xfile::ReadResult::kOk) {
-        host::LogLine("d3drm: %s", error.c_str());
+        host::LogFailure("%s", error.c_str());
         return D3DRMERR_BADFILE;
     }
     return D3DRM_OK;
