@@ -187,4 +187,47 @@ TEST(FailureLines, TheWholeDataSetPlaysWithoutALine) {
     EXPECT_EQ(ProgramLines(captured), std::vector<std::string>{}) << captured;
 }
 
+// The real program, started without a display so that it ends at once: its first line says
+// whether it was started in a data folder.
+struct StartFolderCase {
+    const char* name;
+    bool inDataFolder;
+};
+
+class StartFolderTest : public ::testing::TestWithParam<StartFolderCase> {};
+
+TEST_P(StartFolderTest, TheFirstLineSaysWhereToStartTheGame) {
+    testenv::ScratchDir elsewhere;
+    const fs::path folder = GetParam().inDataFolder ? fs::path(TOLLAN_DATA_DIR) : elsewhere.Path();
+    const fs::path game = fs::path(TOLLAN_BINARY_DIR) / "tollan";
+    ASSERT_TRUE(fs::exists(game)) << game;
+    const std::string command = "cd '" + folder.string() +
+                                "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                                "ASAN_OPTIONS=detect_leaks=0 timeout 30 '" +
+                                game.string() + "' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char first[512] = {};
+    const bool read = std::fgets(first, sizeof first, pipe) != nullptr;
+    while (std::fgetc(pipe) != EOF) {
+    }
+    EXPECT_NE(pclose(pipe), 0) << "no display: the game ends with a failure";
+    ASSERT_TRUE(read);
+    const std::string line = first;
+    const std::string expected =
+        "tollan: no data folder found in the current directory " + fs::canonical(folder).string() +
+        " (it holds no dat/, obj/ and pic/): start the game with "
+        "scripts/play, or run build/release/tollan in build/release/data\n";
+    if (GetParam().inDataFolder) {
+        EXPECT_EQ(line.find("no data folder"), std::string::npos) << line;
+    } else {
+        EXPECT_EQ(line, expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StartedIn, StartFolderTest,
+                         ::testing::Values(StartFolderCase{"AnEmptyFolder", false},
+                                           StartFolderCase{"TheDataFolder", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
