@@ -233,7 +233,6 @@ public:
             data.numbuttons = 1;
             data.buttons = &okButton;
         }
-        std::fprintf(stderr, "[%s] %s\n", request.caption.c_str(), request.text.c_str());
         BoxShown shown;
         int pressed = 0;
         if (SDL_ShowMessageBox(&data, &pressed) != 0) pressed = -1;
