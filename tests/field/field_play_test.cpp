@@ -3,6 +3,7 @@
 // follows; collision holds the player on floors, off walls, up small rises and down from ledges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -191,7 +192,11 @@ TEST(FieldPlay, TheCameraStaysInsideTheCameraLayerByTheWall) {
     float wall = -1000;
     for (int i = 0; i < g_cameraFaces.wallCount; ++i) {
         const CollisionFace& face = g_cameraFaces.walls[i];
-        if (face.normal.z > 0.9f && face.vertices[0].z < -10)
+        // The wall straight behind the player, who stands at x = 0.
+        const D3DVECTOR* v = face.vertices;
+        const bool behind =
+            std::min({v[0].x, v[1].x, v[2].x}) < 0 && std::max({v[0].x, v[1].x, v[2].x}) > 0;
+        if (face.normal.z > 0.9f && face.vertices[0].z < -10 && behind)
             wall = std::max(wall, face.vertices[0].z);
     }
     ASSERT_GT(wall, -20) << "the camera layer has a back wall facing +z";

@@ -195,18 +195,18 @@ Layers Loaded() {
 TEST_F(MapLoadingTest, AMissingLayerLeavesTheLayersBeforeItReplacedAndTheRestAsTheyWere) {
     g_lightmapOn = 1;
     g_roomRecords[1].overlayOn = 1;
-    g_roomRecords[25].overlayOn = 1;
+    g_roomRecords[50].overlayOn = 1;
     const char* suffixes[] = {"", "_v", "_j", "_c", "_m", "_a", "_n"};
-    // Maps 0 and 24 differ in the face counts of their visible and collision layers; the
-    // lightmap and overlay layers of the generated rooms are alike, so map 24's are swapped for
-    // other meshes here.
-    UseCopyOf({"01", "25"});
+    // Maps 0 and 49 differ in the face counts of their visible and collision layers (room 50 has
+    // no columns and two passages); the lightmap and overlay layers of the generated rooms are
+    // alike, so map 49's are swapped for other meshes here.
+    UseCopyOf({"01", "50"});
     const fs::path maps = scratch_.Path() / "obj/map/06";
-    fs::copy_file(maps / "25_v", maps / "25_m", fs::copy_options::overwrite_existing);
-    fs::copy_file(maps / "25_c", maps / "25_a", fs::copy_options::overwrite_existing);
-    fs::copy_file(maps / "25_j", maps / "25_n", fs::copy_options::overwrite_existing);
+    fs::copy_file(maps / "50_v", maps / "50_m", fs::copy_options::overwrite_existing);
+    fs::copy_file(maps / "50_c", maps / "50_a", fs::copy_options::overwrite_existing);
+    fs::copy_file(maps / "50_j", maps / "50_n", fs::copy_options::overwrite_existing);
     ASSERT_TRUE(CreateMapFrames());
-    ASSERT_TRUE(LoadMap(24));
+    ASSERT_TRUE(LoadMap(49));
     const Layers second = Loaded();
     const int secondFloors = g_actorFaces.floorCount;
     ASSERT_TRUE(LoadMap(0));
@@ -218,13 +218,13 @@ TEST_F(MapLoadingTest, AMissingLayerLeavesTheLayersBeforeItReplacedAndTheRestAsT
     }
     for (int missing = 0; missing < 7; ++missing) {
         SCOPED_TRACE(testing::Message() << "without " << suffixes[missing]);
-        const fs::path file = scratch_.Path() / (std::string("obj/map/06/25") + suffixes[missing]);
+        const fs::path file = scratch_.Path() / (std::string("obj/map/06/50") + suffixes[missing]);
         const fs::path aside = file.string() + ".aside";
         fs::rename(file, aside);
         ASSERT_TRUE(LoadMap(0));
         // The collision layers and the base fail the whole load; the lightmaps and the overlay
         // are the last steps, whose results are not tested.
-        EXPECT_EQ(LoadMap(24), missing >= 4);
+        EXPECT_EQ(LoadMap(49), missing >= 4);
         const Layers now = Loaded();
         for (int i = 0; i < 7; ++i) {
             SCOPED_TRACE(suffixes[i]);
@@ -238,7 +238,7 @@ TEST_F(MapLoadingTest, AMissingLayerLeavesTheLayersBeforeItReplacedAndTheRestAsT
         fs::rename(aside, file);
     }
     // And once all files are back the map loads whole again.
-    ASSERT_TRUE(LoadMap(24));
+    ASSERT_TRUE(LoadMap(49));
     EXPECT_EQ(Loaded(), second);
 }
 

@@ -31,13 +31,14 @@ Style StyleOf(const RoomDesign& room) {
     }
 }
 
-// Grid lines of the floor: every 2.5 units, plus the bends of the ramps of rooms 63 and 65.
+// Grid lines of the floor: every 2.5 units, plus the bends of the ramps of rooms 63, 65 and 76.
 std::vector<float> GridLines(int room, bool alongX) {
     std::set<float> lines;
     for (int i = 0; i <= kFloorTiles; ++i)
         lines.insert(-kRoomHalf + kTileSize * static_cast<float>(i));
     if (alongX && room == 63) lines.insert({-4.0f, 12.0f});
     if (alongX && room == 65) lines.insert({4.0f, -12.0f});
+    if (!alongX && room == 76) lines.insert(-6.0f);
     return {lines.begin(), lines.end()};
 }
 
@@ -151,7 +152,12 @@ void AddPerimeter(MeshBuilder& mb, const RoomDesign& room, float above, const Pa
         }
 }
 
-// The outward walls of a pillar (no top: the pillars reach above any actor).
+// A pillar stands on a foot this much wider on every side.
+constexpr float kPillarFootReach = 0.25f;
+constexpr float kPillarFootHeight = 0.5f;
+
+// The walls of a corner column that face into the room (no top: the columns reach above any
+// actor; the sides against the room's walls are left out).
 void AddPillarWalls(MeshBuilder& mb, const RoomDesign& room, const Pillar& p, float above,
                     const Paint& paint) {
     float x0 = p.x - p.half, x1 = p.x + p.half, z0 = p.z - p.half, z1 = p.z + p.half;
@@ -162,10 +168,11 @@ void AddPillarWalls(MeshBuilder& mb, const RoomDesign& room, const Pillar& p, fl
             hi = std::max(hi, FloorHeight(room.room, x, z));
         }
     float y0 = lo - 1.0f, y1 = hi + above;
-    mb.Quad({x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, paint);  // -z
-    mb.Quad({x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {x0, y0, z1}, paint);  // +z
-    mb.Quad({x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z0}, paint);  // -x
-    mb.Quad({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, paint);  // +x
+    auto inside = [](float v) { return std::fabs(v) < kRoomHalf - 1e-3f; };
+    if (inside(z0)) mb.Quad({x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, paint);  // -z
+    if (inside(z1)) mb.Quad({x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {x0, y0, z1}, paint);  // +z
+    if (inside(x0)) mb.Quad({x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z0}, paint);  // -x
+    if (inside(x1)) mb.Quad({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, paint);  // +x
 }
 
 // The floor beyond an open passage, from the edge out to `length`.
@@ -196,13 +203,89 @@ void AddCorridorWalls(MeshBuilder& mb, const Passage& p, float length, float abo
 }
 
 // A torch on a wall: a bracket, a bowl and its flame, in the flame colour of the area.
-void AddTorch(MeshBuilder& mb, Side side, float t, float y, Colour flame, const Paint& metal) {
-    Vector3 wall = EdgeAt(side, t, y, 0);
-    Vector3 inward = EdgeAt(side, 0, 0, -1) - EdgeAt(side, 0, 0, 0);
+struct Torch {
+    Side side;
+    float t, y;  // along the side; the bowl's height
+};
+
+// The highest floor within `reach` of (x, z) inside the room.
+float HighestFloorNear(int room, float x, float z, float reach) {
+    float hi = -1e9f;
+    for (int i = -8; i <= 8; ++i)
+        for (int k = -8; k <= 8; ++k) {
+            float px = std::clamp(x + reach * static_cast<float>(i) / 8, -kRoomHalf, kRoomHalf);
+            float pz = std::clamp(z + reach * static_cast<float>(k) / 8, -kRoomHalf, kRoomHalf);
+            hi = std::max(hi, FloorHeight(room, px, pz));
+        }
+    return hi;
+}
+
+// How far from a torch the camera's player can stand: the camera keeps about 5.2 from the
+// player across the floor and comes within a unit of the torch.
+constexpr float kTorchCameraReach = 6.5f;
+
+// One torch on every stretch of wall of 6 or more, two on those of 12 or more, evenly spaced;
+// hung high enough that the whole torch stays above the camera (3 above the player's feet) and
+// so above the camera's view of the player, for every player the camera near it can follow.
+std::vector<Torch> Torches(const RoomDesign& room) {
+    std::vector<Torch> torches;
+    for (Side side : kSides)
+        for (const auto& span : WallSpans(room, side)) {
+            float length = span.second - span.first;
+            if (length < 6) continue;
+            int count = length >= 12 ? 2 : 1;
+            for (int i = 1; i <= count; ++i) {
+                float t =
+                    span.first + length * static_cast<float>(i) / static_cast<float>(count + 1);
+                Vector3 at = EdgeAt(side, t, 0);
+                float hi = HighestFloorNear(room.room, at.x, at.z, kTorchCameraReach);
+                torches.push_back({side, t, hi + 3.8f});
+            }
+        }
+    return torches;
+}
+
+void AddTorch(MeshBuilder& mb, const Torch& torch, Colour flame, const Paint& metal) {
+    Vector3 wall = EdgeAt(torch.side, torch.t, torch.y, 0);
+    Vector3 inward = EdgeAt(torch.side, 0, 0, -1) - EdgeAt(torch.side, 0, 0, 0);
     Vector3 bowl = wall + inward * 0.45f;
     Limb(mb, wall + Vector3{0, -0.25f, 0}, bowl, 0.06f, 0.05f, metal, 4);
     Loft(mb, bowl, {0, 1, 0}, {1, 0, 0}, {{-0.15f, 0.05f, 0.05f}, {0.05f, 0.18f, 0.18f}}, 6, metal);
     Gem(mb, bowl + Vector3{0, 0.22f, 0}, 0.12f, 0.3f, 0.12f, 5, Paint{flame, "", 1, false});
+}
+
+// An axis-aligned box.
+struct Bounds {
+    Vector3 lo, hi;
+};
+
+Bounds Around(Vector3 a, Vector3 b) {
+    return {{std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)},
+            {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}};
+}
+
+// The frame of a passage stands in its mouth, beyond the room's edge and flush with the wall:
+// two posts at the sides of the opening and a lintel over it. Standing out into the room, they
+// would come between the camera and a player who walks along the wall.
+constexpr float kPostWidth = 0.5f;
+constexpr float kPostDepth = 1.0f;
+constexpr float kPostTop = 5.0f;  // above the passage's floor
+constexpr float kLintelBottom = 4.3f;
+
+std::vector<Bounds> PassagePosts(const Passage& p) {
+    std::vector<Bounds> posts;
+    for (float sign : {-1.0f, 1.0f}) {
+        float outer = p.offset + sign * kPassageHalfWidth;
+        float inner = outer - sign * kPostWidth;
+        posts.push_back(Around(EdgeAt(p.side, inner, p.height - 0.5f, 0),
+                               EdgeAt(p.side, outer, p.height + kPostTop, kPostDepth)));
+    }
+    return posts;
+}
+
+Bounds PassageLintel(const Passage& p) {
+    return Around(EdgeAt(p.side, p.offset - kPassageHalfWidth, p.height + kLintelBottom, 0),
+                  EdgeAt(p.side, p.offset + kPassageHalfWidth, p.height + kPostTop, kPostDepth));
 }
 
 xfile::Mesh BuildBase(const RoomDesign& room) {
@@ -225,24 +308,17 @@ xfile::Mesh BuildBase(const RoomDesign& room) {
                         -0.05f, trim);
         }
     const Colour flames[3] = {{1.0f, 0.7f, 0.25f}, {0.5f, 0.8f, 1.0f}, {1.0f, 0.35f, 0.55f}};
-    for (Side side : kSides)
-        for (const auto& span : WallSpans(room, side)) {
-            float length = span.second - span.first;
-            if (length < 6) continue;
-            int count = length >= 12 ? 2 : 1;
-            for (int i = 1; i <= count; ++i) {
-                float t =
-                    span.first + length * static_cast<float>(i) / static_cast<float>(count + 1);
-                auto [lo, hi] = FloorRange(room.room, side, t - 0.5f, t + 0.5f);
-                AddTorch(mb, side, t, hi + 3.2f, flames[area], trim);
-            }
-        }
+    for (const Torch& torch : Torches(room))
+        AddTorch(mb, torch, flames[area], trim);
     for (const Pillar& p : room.pillars) {
         float h = FloorHeight(room.room, p.x, p.z);
         mb.Box({p.x - p.half, h - 1.0f, p.z - p.half}, {p.x + p.half, h + wallTop, p.z + p.half},
                pillar);
-        float f = p.half + 0.25f;
-        mb.Box({p.x - f, h, p.z - f}, {p.x + f, h + 0.5f, p.z + f}, trim);
+        // The foot, cut off at the room's walls.
+        float f = p.half + kPillarFootReach;
+        auto clip = [](float v) { return std::clamp(v, -kRoomHalf, kRoomHalf); };
+        mb.Box({clip(p.x - f), h, clip(p.z - f)},
+               {clip(p.x + f), h + kPillarFootHeight, clip(p.z + f)}, trim);
     }
     for (const Passage& p : room.passages) {
         // The stub of passage beyond the opening, its posts and lintel.
@@ -250,15 +326,10 @@ xfile::Mesh BuildBase(const RoomDesign& room) {
         AddCorridorWalls(mb, p, 8.0f, 5.0f, wall, false);
         Paint gate{Scale(s.trim, 0.35f)};
         AddCorridorWalls(mb, p, 8.0f, 5.0f, gate, true);
-        for (float t : {p.offset - kPassageHalfWidth, p.offset + kPassageHalfWidth}) {
-            Vector3 c = EdgeAt(p.side, t, p.height, 0);
-            mb.Box({c.x - 0.5f, p.height - 0.5f, c.z - 0.5f},
-                   {c.x + 0.5f, p.height + 5.0f, c.z + 0.5f}, trim);
-        }
-        Vector3 a = EdgeAt(p.side, p.offset - kPassageHalfWidth - 0.5f, p.height + 4.3f, -0.5f);
-        Vector3 b = EdgeAt(p.side, p.offset + kPassageHalfWidth + 0.5f, p.height + 5.0f, 0.5f);
-        mb.Box({std::min(a.x, b.x), a.y, std::min(a.z, b.z)},
-               {std::max(a.x, b.x), b.y, std::max(a.z, b.z)}, trim, true);
+        for (const Bounds& post : PassagePosts(p))
+            mb.Box(post.lo, post.hi, trim);
+        Bounds lintel = PassageLintel(p);
+        mb.Box(lintel.lo, lintel.hi, trim, true);
     }
     return mb.Take();
 }
@@ -296,19 +367,81 @@ xfile::Mesh BuildActorCollision(const RoomDesign& room) {
     return mb.Take();
 }
 
-// The camera's set: the same floors with a short stub beyond each passage, walls that reach
-// well above the camera's height, and the stubs walled so that the camera stays inside them.
+// How far the camera's solids stand out beyond the drawn ones. The camera keeps its radius
+// (0.2) from the face of a wall, but it comes right up to an outer corner of a solid from the
+// diagonal, where neither face holds it; the drawn corner then still lies this far inside.
+constexpr float kCameraMargin = 0.1f;
+
+// The outward walls of a column round the box (no top and no bottom: the camera stands on none
+// of them), from `bottom` to `top`; the walls at or beyond the room's edge are left out (they
+// stand behind the room's walls, where no camera comes).
+void AddCameraColumn(MeshBuilder& mb, Bounds b, float bottom, float top) {
+    const float m = kCameraMargin;
+    const float x0 = b.lo.x - m, x1 = b.hi.x + m, z0 = b.lo.z - m, z1 = b.hi.z + m;
+    const float y0 = bottom, y1 = top;
+    auto inside = [](float v) { return std::fabs(v) < kRoomHalf; };
+    if (inside(z0)) mb.Quad({x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, Paint{});
+    if (inside(z1)) mb.Quad({x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}, {x0, y0, z1}, Paint{});
+    if (inside(x0)) mb.Quad({x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}, {x0, y0, z0}, Paint{});
+    if (inside(x1)) mb.Quad({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, Paint{});
+}
+
+// The camera's floors lie this far above the room's: where the floor rises above the player's
+// feet plus the camera's height, the camera rides on them clear of the floor.
+constexpr float kCameraFloorLift = 0.5f;
+
+// The camera's floors: the room's floor cut only where it bends, so that the camera's search
+// under it each step meets a few large faces instead of every tile.
+void AddCameraFloor(MeshBuilder& mb, const RoomDesign& room) {
+    const std::vector<float> xs = GridLines(room.room, true), zs = GridLines(room.room, false);
+    // A line is kept where the floor is not one plane across it.
+    auto bends = [&](const std::vector<float>& lines, bool alongX) {
+        std::vector<float> kept = {lines.front()};
+        for (size_t i = 1; i + 1 < lines.size(); ++i) {
+            bool straight = true;
+            for (float u : alongX ? zs : xs) {
+                auto height = [&](float v) {
+                    return alongX ? FloorHeight(room.room, v, u) : FloorHeight(room.room, u, v);
+                };
+                const float a = lines[i - 1], b = lines[i], c = lines[i + 1];
+                const float expected = height(a) + (height(c) - height(a)) * (b - a) / (c - a);
+                straight = straight && std::fabs(height(b) - expected) < 1e-4f;
+            }
+            if (!straight) kept.push_back(lines[i]);
+        }
+        kept.push_back(lines.back());
+        return kept;
+    };
+    const std::vector<float> bx = bends(xs, true), bz = bends(zs, false);
+    for (size_t i = 0; i + 1 < bx.size(); ++i)
+        for (size_t j = 0; j + 1 < bz.size(); ++j) {
+            float x0 = bx[i], x1 = bx[i + 1], z0 = bz[j], z1 = bz[j + 1];
+            const float lift = kCameraFloorLift;
+            mb.QuadFacing(At(room.room, x0, z0, lift), At(room.room, x0, z1, lift),
+                          At(room.room, x1, z1, lift), At(room.room, x1, z0, lift), {0, 1, 0},
+                          Paint{});
+        }
+}
+
+// The camera's set: the room's floor, the room's four walls closed across the openings, which
+// reach well above the camera's height, and the corner columns with their feet. The camera stays
+// inside the room: in the mouth of a passage it would stand beside the opening, out of sight of
+// a player to the side. The torches hang above every height the camera reaches near them, and
+// the passages' frames stand beyond the walls, so the camera meets neither.
 xfile::Mesh BuildCameraCollision(const RoomDesign& room) {
     MeshBuilder mb("collision_c");
     Paint p{};
-    AddFloor(mb, room, p, p);
-    for (const Passage& ps : room.passages) {
-        AddCorridorFloor(mb, ps, 8.0f, p);
-        AddCorridorWalls(mb, ps, 8.0f, kCameraWallHeight, p, true);
+    AddCameraFloor(mb, room);
+    for (Side side : kSides) {
+        auto [lo, hi] = FloorRange(room.room, side, -kRoomHalf, kRoomHalf);
+        AddSideQuad(mb, side, -kRoomHalf, kRoomHalf, lo - 1.0f, hi + kCameraWallHeight, 0, p);
     }
-    AddPerimeter(mb, room, kCameraWallHeight, p);
-    for (const Pillar& pl : room.pillars)
-        AddPillarWalls(mb, room, pl, kCameraWallHeight, p);
+    for (const Pillar& pl : room.pillars) {
+        float h = FloorHeight(room.room, pl.x, pl.z);
+        float f = pl.half + kPillarFootReach;
+        AddCameraColumn(mb, {{pl.x - f, 0, pl.z - f}, {pl.x + f, 0, pl.z + f}}, h - 1.0f,
+                        h + kCameraWallHeight + 8.0f);
+    }
     return mb.Take();
 }
 

@@ -277,26 +277,25 @@ bool PillarClear(const Pillar& p, const RoomDesign& room) {
         float dz = std::max(std::fabs(pl.at.z - p.z) - p.half, 0.0f);
         if (std::sqrt(dx * dx + dz * dz) < pl.radius + 1.0f) return false;
     }
-    // Keep the lanes from every passage to the centre clear.
+    // Keep the lanes from every passage to the centre clear, and a stretch of wall between a
+    // column and an opening.
     for (const Passage& ps : room.passages) {
         bool alongX = ps.side == kSidePlusX || ps.side == kSideMinusX;
         float across = alongX ? p.z : p.x;
-        if (std::fabs(across - ps.offset) < p.half + kPassageHalfWidth + 1.5f) return false;
+        if (std::fabs(across - ps.offset) < p.half + kPassageHalfWidth + 2.5f) return false;
     }
     return std::fabs(p.x) - p.half > 3.0f || std::fabs(p.z) - p.half > 3.0f;
 }
 
+// Columns stand in the corners of a room, against both walls: a free-standing pillar, or one
+// with a gap behind it, would come between the follow camera and the player as the camera is
+// swung round, and a column standing out from a single wall hides a player who walks along it.
+// A corner column wider than 1.5 hides a player on one of its sides from a camera on the other.
 std::vector<Pillar> PillarCandidates(int room) {
-    switch (room % 3) {
-        case 0:
-            return {
-                {-7.5f, -7.5f, 1.0f}, {7.5f, -7.5f, 1.0f}, {-7.5f, 7.5f, 1.0f}, {7.5f, 7.5f, 1.0f}};
-        case 1:
-            return {{-11, -11, 1.25f}, {11, -11, 1.25f}, {-11, 11, 1.25f}, {11, 11, 1.25f}};
-        default:
-            return {{-5, -11, 0.75f}, {5, -11, 0.75f}, {-5, 11, 0.75f}, {5, 11, 0.75f},
-                    {-11, -5, 0.75f}, {11, -5, 0.75f}, {-11, 5, 0.75f}, {11, 5, 0.75f}};
-    }
+    static const float kHalf[3] = {0.75f, 0.6f, 0.5f};
+    const float half = kHalf[room % 3];
+    const float at = kRoomHalf - half;
+    return {{-at, -at, half}, {at, -at, half}, {-at, at, half}, {at, at, half}};
 }
 
 RoomDesign BuildDesign(int mapIndex) {
@@ -407,7 +406,8 @@ float FloorHeight(int room, float x, float z) {
         case 75:
             return 8.0f;
         case 76:
-            return Piecewise(z, {{-5, 8}, {-2.5f, 10}, {2.5f, 10}, {5, 13}});
+            // Through the places of its three enemies, no steeper than the camera can ride.
+            return Piecewise(z, {{-6, 8}, {0, 10}, {5, 13}});
         case 77:
             return Piecewise(z, {{-12.5f, 13}, {-7.5f, 18.75f}, {7.5f, 26.25f}, {10, 28}});
         case 78:

@@ -57,8 +57,9 @@ struct Placement {
     std::string what;
 };
 
+// A square column of side 2 * half in a corner of the room, against both walls.
 struct Pillar {
-    float x, z, half;  // a square pillar of side 2 * half
+    float x, z, half;
 };
 
 struct RoomDesign {
