@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string_view>
 
 #include "models/catalogue.h"
 #include "models/model_checks.h"
@@ -95,11 +97,18 @@ TEST(Props, RingStarsAreSmallerThanTheIconsTheRingShrinks) {
 
 TEST(Catalogue, EveryFileTheGameLoadsIsThereOnceAndPassesItsCheck) {
     std::map<std::string, int> paths;
-    for (const ModelFile& m : AllModelFiles()) {
+    std::map<std::string, std::string> texts;
+    const std::vector<ModelFile> files = AllModelFiles();
+    for (const ModelFile& m : files)
+        if (m.kind == kModelActor) texts[m.path] = xfile::Write(m.build());
+    for (const ModelFile& m : files) {
         ++paths[m.path];
         if (m.kind == kModelMap) continue;  // the rooms have their own test
         std::string text = xfile::Write(m.build());
-        EXPECT_EQ(CheckModelText(m.path, text), "") << m.path;
+        std::vector<std::string_view> related;
+        for (const std::string& other : RelatedModels(m.path))
+            related.push_back(texts.at(other));
+        EXPECT_EQ(CheckModelText(m.path, text, related), "") << m.path;
         EXPECT_EQ(text, xfile::Write(m.build())) << m.path << " is not deterministic";
     }
     for (const auto& [path, count] : paths)
