@@ -272,16 +272,17 @@ struct RadarLook {
 RadarLook RadarLookOf(Area area) {
     switch (area) {
         case kAreaB:
-            return {{0.1f, 0.14f, 0.3f}, {0.8f, 0.88f, 1.0f}, {0.45f, 0.6f, 0.85f}};
+            return {{0.1f, 0.14f, 0.3f}, {0.8f, 0.88f, 1.0f}, {0.5f, 0.7f, 1.0f}};
         case kAreaC:
-            return {{0.22f, 0.12f, 0.24f}, {0.95f, 0.86f, 0.92f}, {0.7f, 0.55f, 0.75f}};
+            return {{0.22f, 0.12f, 0.24f}, {0.95f, 0.86f, 0.92f}, {0.85f, 0.65f, 0.9f}};
         default:
-            return {{0.1f, 0.22f, 0.12f}, {0.86f, 0.96f, 0.8f}, {0.5f, 0.75f, 0.45f}};
+            return {{0.1f, 0.22f, 0.12f}, {0.86f, 0.96f, 0.8f}, {0.55f, 0.85f, 0.5f}};
     }
 }
 
 // The rims of the miniature's walls reach this far in from the room's edge.
 constexpr float kRadarRimWidth = 0.8f;
+constexpr float kRadarExitDepth = 2.5f;
 
 // A rim along a stretch of a side, from t0 to t1, `thick` wide inward and `high` above the floor,
 // with faces on every side, so that it reads from wherever the camera looks at the miniature.
@@ -303,12 +304,13 @@ xfile::Mesh BuildRadar(const RoomDesign& room) {
     for (Side side : kSides)
         for (const auto& span : WallSpans(room, side))
             AddRadarRim(mb, room, side, span.first, span.second, kRadarRimWidth, 1.0f, rim);
-    // Each exit: the gap in the rim, its floor lighter where the rim would lie.
+    // Each exit: the gap in the rim, and a lighter floor inside it, deep enough to show at the
+    // radar's slant.
     for (const Passage& p : room.passages) {
         float t0 = p.offset - kPassageHalfWidth, t1 = p.offset + kPassageHalfWidth;
         Vector3 a = EdgeAt(p.side, t0, p.height + 0.05f, 0),
-                b = EdgeAt(p.side, t0, p.height + 0.05f, -kRadarRimWidth);
-        Vector3 c = EdgeAt(p.side, t1, p.height + 0.05f, -kRadarRimWidth),
+                b = EdgeAt(p.side, t0, p.height + 0.05f, -kRadarExitDepth);
+        Vector3 c = EdgeAt(p.side, t1, p.height + 0.05f, -kRadarExitDepth),
                 d = EdgeAt(p.side, t1, p.height + 0.05f, 0);
         mb.QuadFacing(a * kRadarScale, b * kRadarScale, c * kRadarScale, d * kRadarScale, {0, 1, 0},
                       exit);
