@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "models/actors.h"
 #include "models/keyframes.h"
@@ -203,6 +204,11 @@ void Between(const Moves& moves, float t, const Beat*& a, const Beat*& b, float&
     }
 }
 
+// The frame that places enemy `kind` in the event; the enemy's own model hangs below it.
+std::string CastFrameName(int kind) {
+    return "Frame_cast_" + Enemies()[static_cast<size_t>(kind)].body.prefix;
+}
+
 float FigureHeight(int kind) {
     return 2.1f * Enemies()[static_cast<size_t>(kind)].body.scale;
 }
@@ -242,10 +248,6 @@ float CastTime(int event, float t) {
     if (event == 23 && t > 85.5f)
         return 44.0f + 6.0f * std::clamp(std::round(t) - 86.0f, 0.0f, 2.0f);
     return t;
-}
-
-std::string CastFrameName(int kind) {
-    return "Frame_cast_" + Enemies()[static_cast<size_t>(kind)].body.prefix;
 }
 
 void AddEventCast(int event, int last, xfile::Frame& root, xfile::AnimationSet& set) {

@@ -5,7 +5,6 @@
 // own key-frame timeline as the event's script plays it: at ease while it speaks, ready for the
 // fight as the event ends, sinking out of sight when it is beaten, and the last boss's next form
 // rising where the beaten one sank.
-#include <string>
 #include <vector>
 
 #include "models/geometry.h"
@@ -29,9 +28,6 @@ float CastHeight(const EventCast& cast);
 // The time of the cast's story at event time t: the heart-beat stills of the last boss's third
 // change (times 86-88) show the moments of its rise that they follow.
 float CastTime(int event, float t);
-
-// The frame that places enemy `kind` in the event; the enemy's own model hangs below it.
-std::string CastFrameName(int kind);
 
 // Adds the cast of `event` below `root`, and to `set` the animations that place and pose it
 // over the times 0 .. last.
