@@ -46,7 +46,7 @@ TEST(GeneratedTree, PassesVerifyAndHoldsOnlyExpectedFiles) {
     std::map<std::string, bool> expected;
     const datagen::Expectations expectations = datagen::AllExpectations();
     for (const datagen::Expected& item : expectations.Items())
-        expected[item.check ? item.path : item.path + "/"] = true;
+        expected[item.IsFolder() ? item.path + "/" : item.path] = true;
     for (const auto& [path, bytes] : ReadTree(scratch.Path()))
         EXPECT_TRUE(expected.count(path)) << path << " is written but never checked";
 }

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string_view>
 
 #include "models/catalogue.h"
 #include "models/model_checks.h"
 #include "models/props.h"
+#include "models/rooms.h"
 #include "sword_table.h"
 #include "xfile/xfile.h"
 
@@ -54,21 +57,45 @@ TEST(Props, MagicAndItemsCanFade) {
         ExpectFadeable(ReadMesh(BuildItem(i)), "item " + std::to_string(i));
 }
 
-TEST(Props, MarkersAreSmallAndFaceUp) {
-    for (const xfile::File& f : {BuildHeroMarker(), BuildEnemyMarker()}) {
-        xfile::Mesh mesh = ReadMesh(f);
+// The radar's markers stand on the miniature (one room unit is kRadarScale there): upright
+// solids a few units across, so that the slant view of the radar shows them; the enemies' red
+// diamonds stand taller than the player's yellow arrow, which points where the player faces.
+TEST(Props, MarkersStandOnTheMiniatureTheEnemiesRedAndTallerThanThePlayersYellowArrow) {
+    struct Extent {
+        float top = 0, front = 0, back = 0, side = 0;
+    };
+    auto extentOf = [](const xfile::Mesh& mesh) {
+        Extent e;
         for (const xfile::Vector3& v : mesh.vertices) {
-            EXPECT_LT(std::fabs(v.x), 0.02f);
-            EXPECT_LT(std::fabs(v.z), 0.02f);
+            EXPECT_GE(v.y, 0.0f) << mesh.name << " stands on the miniature's floor";
+            e.top = std::max(e.top, v.y);
+            e.front = std::min(e.front, v.z);
+            e.back = std::max(e.back, v.z);
+            e.side = std::max(e.side, std::fabs(v.x));
         }
-        for (const xfile::Vector3& n : mesh.normals)
-            EXPECT_GT(n.y, 0.99f);
+        return e;
+    };
+    auto hasColour = [](const xfile::Mesh& mesh, auto test) {
+        return std::any_of(mesh.materials.begin(), mesh.materials.end(),
+                           [&](const xfile::Material& m) { return test(m.emissive); });
+    };
+    const float unit = kRadarScale;
+    const xfile::Mesh hero = ReadMesh(BuildHeroMarker()), enemy = ReadMesh(BuildEnemyMarker());
+    const Extent h = extentOf(hero), e = extentOf(enemy);
+    for (const Extent& x : {h, e}) {
+        EXPECT_GT(x.top, unit) << "upright";
+        EXPECT_GT(x.side, 1.5f * unit) << "a few units across";
+        EXPECT_LT(x.side, 3 * unit);
+        EXPECT_LT(std::max(-x.front, x.back), 3 * unit);
     }
-    // The hero's arrow points where the player faces: its local -z.
-    float front = 0;
-    for (const xfile::Vector3& v : ReadMesh(BuildHeroMarker()).vertices)
-        front = std::min(front, v.z);
-    EXPECT_LT(front, -0.01f);
+    EXPECT_GT(e.top, 2 * h.top) << "the enemies' markers stand taller";
+    EXPECT_GT(e.side, h.side) << "and wider";
+    EXPECT_LT(h.front, -2 * unit) << "the arrow points along the player's -z";
+    EXPECT_GT(-h.front, h.back);
+    EXPECT_TRUE(hasColour(hero, [](xfile::ColorRGB c) { return c.g > 0.7f && c.b < 0.4f; }))
+        << "yellow";
+    EXPECT_TRUE(hasColour(enemy, [](xfile::ColorRGB c) { return c.r > 0.8f && c.g < 0.3f; }))
+        << "red";
 }
 
 TEST(Props, RingStarsAreSmallerThanTheIconsTheRingShrinks) {
@@ -95,11 +122,18 @@ TEST(Props, RingStarsAreSmallerThanTheIconsTheRingShrinks) {
 
 TEST(Catalogue, EveryFileTheGameLoadsIsThereOnceAndPassesItsCheck) {
     std::map<std::string, int> paths;
-    for (const ModelFile& m : AllModelFiles()) {
+    std::map<std::string, std::string> texts;
+    const std::vector<ModelFile> files = AllModelFiles();
+    for (const ModelFile& m : files)
+        if (m.kind == kModelActor) texts[m.path] = xfile::Write(m.build());
+    for (const ModelFile& m : files) {
         ++paths[m.path];
         if (m.kind == kModelMap) continue;  // the rooms have their own test
         std::string text = xfile::Write(m.build());
-        EXPECT_EQ(CheckModelText(m.path, text), "") << m.path;
+        std::vector<std::string_view> related;
+        for (const std::string& other : RelatedModels(m.path))
+            related.push_back(texts.at(other));
+        EXPECT_EQ(CheckModelText(m.path, text, related), "") << m.path;
         EXPECT_EQ(text, xfile::Write(m.build())) << m.path << " is not deterministic";
     }
     for (const auto& [path, count] : paths)

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bmp_file.h"
 #include "checks.h"
@@ -24,21 +26,44 @@ Bytes EncodeTexture(const models::TexturePicture& t) {
     return EncodeBmp24(picture);
 }
 
-// A file's verdict depends only on its path and bytes; verifying a tree again (as the tests do
-// after each damage) reuses the verdicts of the files that did not change.
-std::string CheckCached(const std::string& path, const Bytes& bytes) {
-    static std::map<std::pair<std::string, uint64_t>, std::string> verdicts;
-    uint64_t hash = 14695981039346656037ull;
+std::string_view TextOf(const Bytes& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+uint64_t Hash(const Bytes& bytes, uint64_t hash = 14695981039346656037ull) {
     for (uint8_t b : bytes)
         hash = (hash ^ b) * 1099511628211ull;
-    hash ^= bytes.size();
+    return hash ^ bytes.size();
+}
+
+// A file's verdict depends only on its path and bytes and those of the files it is compared
+// with; verifying a tree again (as the tests do after each damage) reuses the verdicts of the
+// files that did not change.
+std::string CheckCached(const std::string& path, const Bytes& bytes,
+                        const std::vector<Bytes>& related = {}) {
+    static std::map<std::pair<std::string, uint64_t>, std::string> verdicts;
+    uint64_t hash = Hash(bytes);
+    for (const Bytes& other : related)
+        hash = Hash(other, hash);
     auto key = std::make_pair(path, hash);
     auto found = verdicts.find(key);
     if (found != verdicts.end()) return found->second;
-    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::string verdict = models::CheckModelText(path, text);
+    std::vector<std::string_view> texts;
+    for (const Bytes& other : related)
+        texts.push_back(TextOf(other));
+    std::string verdict = models::CheckModelText(path, TextOf(bytes), texts);
     verdicts.emplace(key, verdict);
     return verdict;
+}
+
+// Checks a model with the files it is compared with, read from the same tree.
+std::string CheckWithOthers(const std::string& path, const Bytes& bytes, const TreeReader& read) {
+    std::vector<Bytes> related;
+    for (const std::string& other : models::RelatedModels(path)) {
+        related.emplace_back();
+        if (!read(other, related.back())) return "compared with " + other + ", which is missing";
+    }
+    return CheckCached(path, bytes, related);
 }
 
 void WriteModels(const Tree& tree) {
@@ -56,7 +81,12 @@ void ExpectModels(Expectations& e) {
         e.File(t.path, TextureCheck());
     for (const models::ModelFile& m : models::AllModelFiles()) {
         std::string path = m.path;
-        e.File(path, [path](const Bytes& bytes) { return CheckCached(path, bytes); });
+        if (models::RelatedModels(path).empty())
+            e.File(path, [path](const Bytes& bytes) { return CheckCached(path, bytes); });
+        else
+            e.FileWithOthers(path, [path](const Bytes& bytes, const TreeReader& read) {
+                return CheckWithOthers(path, bytes, read);
+            });
     }
 }
 

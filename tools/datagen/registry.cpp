@@ -98,7 +98,7 @@ int Verify(const std::filesystem::path& root, std::ostream& log, const WriterNam
     for (const Expected& item : expectations.Items()) {
         std::filesystem::path path = Join(root, item.path);
         std::error_code error;
-        if (!item.check) {
+        if (item.IsFolder()) {
             if (!std::filesystem::is_directory(path, error)) {
                 log << item.path << ": folder missing\n";
                 ++problems;
@@ -111,7 +111,13 @@ int Verify(const std::filesystem::path& root, std::ostream& log, const WriterNam
             ++problems;
             continue;
         }
-        std::string problem = item.check(bytes);
+        const TreeReader read = [&root](const std::string& other, Bytes& otherBytes) {
+            std::error_code otherError;
+            const std::filesystem::path otherPath = Join(root, other);
+            return std::filesystem::is_regular_file(otherPath, otherError) &&
+                   ReadWhole(otherPath, otherBytes);
+        };
+        std::string problem = item.check ? item.check(bytes) : item.treeCheck(bytes, read);
         if (!problem.empty()) {
             log << item.path << ": " << problem << "\n";
             ++problems;

@@ -29,18 +29,28 @@ private:
 
 // A rule one file must meet: returns an empty string when it does, otherwise what is wrong.
 using FileCheck = std::function<std::string(const Bytes& bytes)>;
+// Reads another file of the tree being checked, by its path relative to the tree; false when it
+// is missing or unreadable.
+using TreeReader = std::function<bool(const std::string& path, Bytes& bytes)>;
+// A rule that holds a file to others of the same tree.
+using TreeCheck = std::function<std::string(const Bytes& bytes, const TreeReader& read)>;
 
 struct Expected {
     std::string path;
-    FileCheck check;  // empty for a folder
+    FileCheck check;      // for a file judged on its own
+    TreeCheck treeCheck;  // for a file judged with others; both empty for a folder
+    bool IsFolder() const { return !check && !treeCheck; }
 };
 
 // The folders and files a tree must hold, in the order the writers listed them.
 class Expectations {
 public:
-    void Folder(std::string path) { items_.push_back({std::move(path), nullptr}); }
+    void Folder(std::string path) { items_.push_back({std::move(path), nullptr, nullptr}); }
     void File(std::string path, FileCheck check) {
-        items_.push_back({std::move(path), std::move(check)});
+        items_.push_back({std::move(path), std::move(check), nullptr});
+    }
+    void FileWithOthers(std::string path, TreeCheck check) {
+        items_.push_back({std::move(path), nullptr, std::move(check)});
     }
     const std::vector<Expected>& Items() const { return items_; }
 

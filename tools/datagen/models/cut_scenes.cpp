@@ -1,12 +1,13 @@
 #include "models/cut_scenes.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <set>
 
+#include "models/event_cast.h"
 #include "models/geometry.h"
+#include "models/keyframes.h"
 #include "models/shapes.h"
 
 namespace models {
@@ -77,75 +78,11 @@ std::vector<CutSceneSpec> MakeSpecs() {
     return specs;
 }
 
-using Quat = std::array<float, 4>;
-
-// The rotation whose frame looks along `forward` with +y as near up as it can: the rows of its
-// matrix are the frame's axes, converted to the quaternion the model files store.
-Quat LookRotation(Vector3 forward) {
-    Vector3 z = Normalize(forward);
-    Vector3 x = Normalize(Cross({0, 1, 0}, z));
-    Vector3 y = Cross(z, x);
-    const float m[3][3] = {{x.x, x.y, x.z}, {y.x, y.y, y.z}, {z.x, z.y, z.z}};
-    const float trace = m[0][0] + m[1][1] + m[2][2];
-    Quat q;
-    if (trace > 0) {
-        const float s = std::sqrt(trace + 1.0f) * 2.0f;
-        q = {0.25f * s, (m[1][2] - m[2][1]) / s, (m[2][0] - m[0][2]) / s, (m[0][1] - m[1][0]) / s};
-    } else if (m[0][0] > m[1][1] && m[0][0] > m[2][2]) {
-        const float s = std::sqrt(1.0f + m[0][0] - m[1][1] - m[2][2]) * 2.0f;
-        q = {(m[1][2] - m[2][1]) / s, 0.25f * s, (m[0][1] + m[1][0]) / s, (m[2][0] + m[0][2]) / s};
-    } else if (m[1][1] > m[2][2]) {
-        const float s = std::sqrt(1.0f + m[1][1] - m[0][0] - m[2][2]) * 2.0f;
-        q = {(m[2][0] - m[0][2]) / s, (m[0][1] + m[1][0]) / s, 0.25f * s, (m[1][2] + m[2][1]) / s};
-    } else {
-        const float s = std::sqrt(1.0f + m[2][2] - m[0][0] - m[1][1]) * 2.0f;
-        q = {(m[0][1] - m[1][0]) / s, (m[2][0] + m[0][2]) / s, (m[1][2] + m[2][1]) / s, 0.25f * s};
-    }
-    return q;
-}
-
-Quat Yaw(float angle) {
-    return {std::cos(angle * 0.5f), 0, std::sin(angle * 0.5f), 0};
-}
-
-// Keeps neighbouring keys on the same side so that they turn the short way.
-void AddRotationKey(xfile::AnimationKey& key, uint32_t time, Quat q) {
-    if (!key.keys.empty()) {
-        const std::vector<float>& p = key.keys.back().values;
-        if (q[0] * p[0] + q[1] * p[1] + q[2] * p[2] + q[3] * p[3] < 0)
-            for (float& v : q)
-                v = -v;
-    }
-    key.keys.push_back({time, {q[0], q[1], q[2], q[3]}});
-}
-
-void AddVectorKey(xfile::AnimationKey& key, uint32_t time, Vector3 v) {
-    key.keys.push_back({time, {v.x, v.y, v.z}});
-}
-
 // A camera pose at a time: where it stands and the point it looks at.
 struct Shot {
     Vector3 eye;
     Vector3 target;
 };
-
-// An animation of `frame` with one rotation and one position key per whole time 0 .. last.
-template <typename PoseAt>
-xfile::Animation KeyedAnimation(const std::string& frame, int last, PoseAt poseAt) {
-    xfile::Animation a;
-    a.name = "Anim_" + frame;
-    a.frameName = frame;
-    xfile::AnimationKey rotation{xfile::KeyType::kRotation, {}};
-    xfile::AnimationKey position{xfile::KeyType::kPosition, {}};
-    for (int t = 0; t <= last; ++t) {
-        auto [q, p] = poseAt(static_cast<float>(t));
-        AddRotationKey(rotation, static_cast<uint32_t>(t), q);
-        AddVectorKey(position, static_cast<uint32_t>(t), p);
-    }
-    a.keys.push_back(std::move(rotation));
-    a.keys.push_back(std::move(position));
-    return a;
-}
 
 template <typename ShotAt>
 xfile::Animation CameraAnimation(const std::string& name, int last, ShotAt shotAt) {
@@ -171,22 +108,30 @@ Shot EventShot(float t, int last, int number) {
     return {eye, {0, 1.6f, 0}};
 }
 
-Paint Solid(Colour c, float alpha = 1) {
-    return Paint(c, "", alpha);
+// Guardian events: the camera comes in from the player's side of the room and closes on the
+// enemy while it swings round it, to the side the event's number picks. Distances go with the
+// enemy's height, so that a big one is framed as whole as a small one.
+Shot GuardianShot(float t, int last, int number, const EventCast& cast) {
+    const float u = EventProgress(CastTime(number, t), last);
+    const float h = CastHeight(cast);
+    Vector3 back = cast.towards - cast.stand;
+    back.y = 0;
+    back = Normalize(back, {0, 0, -1});
+    const Vector3 side{back.z, 0, -back.x};
+    const float swing = (number % 2 != 0 ? 1.0f : -1.0f) * (0.55f - 1.1f * u);
+    const float radius = (3.4f - 1.0f * u) * h;
+    const float height = (1.1f - 0.4f * u) * h;
+    Vector3 eye =
+        cast.stand + back * (radius * std::cos(swing)) + side * (radius * std::sin(swing));
+    eye.y += height;
+    // Inside the walls, whatever the room's size.
+    eye.x = std::clamp(eye.x, -13.0f, 13.0f);
+    eye.z = std::clamp(eye.z, -13.0f, 13.0f);
+    return {eye, cast.stand + Vector3{0, 0.5f * h, 0}};
 }
 
-// A hooded guardian, 3.2 tall, facing -z.
-xfile::Mesh GuardianMesh(int number) {
-    MeshBuilder mb("Mesh1_figure");
-    const Colour robe =
-        Mix({0.35f, 0.1f, 0.4f}, {0.15f, 0.3f, 0.45f}, static_cast<float>(number % 5) / 4.0f);
-    Loft(mb, {0, 0, 0}, {0, 1, 0}, {1, 0, 0},
-         {{0, 1.1f, 1.1f}, {1.2f, 0.8f, 0.7f}, {2.3f, 0.55f, 0.45f}, {2.6f, 0, 0}}, 8, Solid(robe));
-    Ball(mb, {0, 2.8f, 0}, 0.42f, 0.5f, 0.42f, 8, Solid(Scale(robe, 0.6f)));
-    Gem(mb, {0, 2.85f, -0.4f}, 0.12f, 0.12f, 0.12f, 4, Solid({1.0f, 0.85f, 0.2f}));
-    Limb(mb, {-0.6f, 2.1f, 0}, {-1.3f, 1.2f, -0.5f}, 0.18f, 0.12f, Solid(robe));
-    Limb(mb, {0.6f, 2.1f, 0}, {1.3f, 1.2f, -0.5f}, 0.18f, 0.12f, Solid(robe));
-    return mb.Take();
+Paint Solid(Colour c, float alpha = 1) {
+    return Paint(c, "", alpha);
 }
 
 xfile::Mesh CrystalMesh(int number) {
@@ -205,27 +150,28 @@ xfile::File BuildEvent(const CutSceneSpec& spec) {
     root.name = "Frame_event6_" + std::to_string(spec.number + 1);
     xfile::Frame camera;
     camera.name = spec.cameraFrame;
-    xfile::Frame figure;
-    figure.name = "Frame1_figure";
-    figure.meshes.push_back(spec.kind == kCutStory ? CrystalMesh(spec.number)
-                                                   : GuardianMesh(spec.number));
     root.children.push_back(std::move(camera));
-    root.children.push_back(std::move(figure));
-    file.frames.push_back(std::move(root));
-
     xfile::AnimationSet set;
     set.name = "Anim_event6_" + std::to_string(spec.number + 1);
-    const CutSceneKind kind = spec.kind;
     const int last = spec.lastTime;
     const int number = spec.number;
-    set.animations.push_back(CameraAnimation(
-        spec.cameraFrame, last, [last, number](float t) { return EventShot(t, last, number); }));
-    set.animations.push_back(KeyedAnimation("Frame1_figure", last, [kind, last](float t) {
-        const float u = EventProgress(t, last);
-        if (kind == kCutGuardianBeaten) return std::make_pair(Yaw(0), Vector3{0, -3.2f * u, 0});
-        if (kind == kCutStory) return std::make_pair(Yaw(0.35f * t), Vector3{0, 0, 0});
-        return std::make_pair(Yaw(0), Vector3{0, 0, 0});
-    }));
+    if (const EventCast* cast = CastOfEvent(number)) {
+        set.animations.push_back(CameraAnimation(
+            spec.cameraFrame, last, [=](float t) { return GuardianShot(t, last, number, *cast); }));
+        AddEventCast(number, last, root, set);
+    } else {
+        xfile::Frame figure;
+        figure.name = "Frame1_figure";
+        figure.meshes.push_back(CrystalMesh(number));
+        root.children.push_back(std::move(figure));
+        set.animations.push_back(CameraAnimation(spec.cameraFrame, last, [last, number](float t) {
+            return EventShot(t, last, number);
+        }));
+        set.animations.push_back(KeyedAnimation("Frame1_figure", last, [](float t) {
+            return std::make_pair(Yaw(0.35f * t), Vector3{0, 0, 0});
+        }));
+    }
+    file.frames.push_back(std::move(root));
     file.animationSets.push_back(std::move(set));
     return file;
 }

@@ -4,9 +4,10 @@
 //
 // The game loads each below a frame it places 100 below the scene's origin. A story event plays
 // in the room's map, which the game lowers by the same 100, so an event set is authored in room
-// coordinates and carries only its camera and the figure the camera moves towards. The map stays
-// where it is for a door or warp scene, so those sets carry their own scenery. Every set animates
-// the camera frame the game looks up by name over the whole time range its script plays.
+// coordinates and carries only its camera and what the camera moves towards: the enemies of a
+// guardian's or boss's event (event_cast.h), a crystal turning at the centre in the others. The map
+// stays where it is for a door or warp scene, so those sets carry their own scenery. Every set
+// animates the camera frame the game looks up by name over the whole time range its script plays.
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@
 namespace models {
 
 enum CutSceneKind {
-    kCutGuardianMet,     // a guardian or boss stands at the room's centre
-    kCutGuardianBeaten,  // the figure sinks into the floor
+    kCutGuardianMet,     // a guardian or boss is met
+    kCutGuardianBeaten,  // a guardian, a boss or a form of the last boss is beaten
     kCutStory,           // a crystal turns at the centre
     kCutDoor,            // a door in its wall opens
     kCutWarp,            // a warp ring flares

@@ -334,21 +334,62 @@ xfile::Mesh BuildBase(const RoomDesign& room) {
     return mb.Take();
 }
 
+// The miniature's colours: a dark floor of the area's tint, so that the markers' red and yellow
+// stand out on it, pale rims for the walls and a lighter floor through each exit.
+struct RadarLook {
+    Colour floor, rim, exit;
+};
+
+RadarLook RadarLookOf(Area area) {
+    switch (area) {
+        case kAreaB:
+            return {{0.1f, 0.14f, 0.3f}, {0.8f, 0.88f, 1.0f}, {0.5f, 0.7f, 1.0f}};
+        case kAreaC:
+            return {{0.22f, 0.12f, 0.24f}, {0.95f, 0.86f, 0.92f}, {0.85f, 0.65f, 0.9f}};
+        default:
+            return {{0.1f, 0.22f, 0.12f}, {0.86f, 0.96f, 0.8f}, {0.55f, 0.85f, 0.5f}};
+    }
+}
+
+// The rims of the miniature's walls reach this far in from the room's edge.
+constexpr float kRadarRimWidth = 0.8f;
+constexpr float kRadarExitDepth = 2.5f;
+
+// A rim along a stretch of a side, from t0 to t1, `thick` wide inward and `high` above the floor,
+// with faces on every side, so that it reads from wherever the camera looks at the miniature.
+void AddRadarRim(MeshBuilder& mb, const RoomDesign& room, Side side, float t0, float t1,
+                 float thick, float high, const Paint& paint) {
+    auto [lo, hi] = FloorRange(room.room, side, t0, t1);
+    Vector3 a = EdgeAt(side, t0, lo, 0), b = EdgeAt(side, t1, hi + high, -thick);
+    mb.Box(Vector3{std::min(a.x, b.x), lo, std::min(a.z, b.z)} * kRadarScale,
+           Vector3{std::max(a.x, b.x), hi + high, std::max(a.z, b.z)} * kRadarScale, paint);
+}
+
 xfile::Mesh BuildRadar(const RoomDesign& room) {
-    Style s = StyleOf(room);
+    const RadarLook look = RadarLookOf(room.area);
     MeshBuilder mb("radar");
-    Paint floor{s.radarFloor, "", 1, false};
-    Paint wall{s.radarWall, "", 1, false};
+    Paint floor{look.floor, "", 1, false};
+    Paint rim{look.rim};
+    Paint exit{look.exit, "", 1, false};
     AddFloor(mb, room, floor, floor, 2, kRadarScale);
     for (Side side : kSides)
-        for (const auto& span : WallSpans(room, side)) {
-            auto [lo, hi] = FloorRange(room.room, side, span.first, span.second);
-            AddSideQuad(mb, side, span.first, span.second, lo, hi + 1.5f, 0, wall, kRadarScale);
-        }
+        for (const auto& span : WallSpans(room, side))
+            AddRadarRim(mb, room, side, span.first, span.second, kRadarRimWidth, 1.0f, rim);
+    // Each exit: the gap in the rim, and a lighter floor inside it, deep enough to show at the
+    // radar's slant.
+    for (const Passage& p : room.passages) {
+        float t0 = p.offset - kPassageHalfWidth, t1 = p.offset + kPassageHalfWidth;
+        Vector3 a = EdgeAt(p.side, t0, p.height + 0.05f, 0),
+                b = EdgeAt(p.side, t0, p.height + 0.05f, -kRadarExitDepth);
+        Vector3 c = EdgeAt(p.side, t1, p.height + 0.05f, -kRadarExitDepth),
+                d = EdgeAt(p.side, t1, p.height + 0.05f, 0);
+        mb.QuadFacing(a * kRadarScale, b * kRadarScale, c * kRadarScale, d * kRadarScale, {0, 1, 0},
+                      exit);
+    }
     for (const Pillar& p : room.pillars) {
         float h = FloorHeight(room.room, p.x, p.z);
         mb.Box(Vector3{p.x - p.half, h, p.z - p.half} * kRadarScale,
-               Vector3{p.x + p.half, h + 1.5f, p.z + p.half} * kRadarScale, wall);
+               Vector3{p.x + p.half, h + 1.0f, p.z + p.half} * kRadarScale, rim);
     }
     return mb.Take();
 }

@@ -214,7 +214,7 @@ const SpawnRow kSpawns[] = {
     {75, 11, 0, 5, 8}, {75, 10, 5, -3, 8}, {75, 10, -5, -3, 8},
     {76, 3, 0, -6, 8}, {76, 2, 0, 0, 10}, {76, 3, 0, 5, 13},
     {77, 2, 0, -6, 19.5f}, {77, 2, 0, 0, 22.5f}, {77, 2, 0, 6, 25.5f},
-    {78, 22, 0, 5, 28},
+    {78, 20, 0, 5, 28}, {78, 21, 0, 5, 28}, {78, 22, 0, 5, 28}, {78, 23, 0, 5, 28},
     {79, 11, 0, 5, 0},
 };
 // clang-format on
@@ -340,6 +340,14 @@ RoomDesign BuildDesign(int mapIndex) {
 }
 
 }  // namespace
+
+std::vector<int> SpawnedKinds(int room) {
+    std::vector<int> kinds;
+    for (const SpawnRow& s : kSpawns)
+        if (s.room == room && std::find(kinds.begin(), kinds.end(), s.kind) == kinds.end())
+            kinds.push_back(s.kind);
+    return kinds;
+}
 
 int RoomInCell(int cell) {
     if (cell < 0 || cell >= kGridCells) return kNoRoom;

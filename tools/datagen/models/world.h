@@ -80,6 +80,10 @@ float FloorHeight(int room, float x, float z);
 constexpr int kFloorTiles = 12;
 constexpr float kTileSize = 2.0f * kRoomHalf / kFloorTiles;
 
+// The enemy kinds the room population puts into a room, over all visits and difficulties, in
+// the order of their first spawn.
+std::vector<int> SpawnedKinds(int room);
+
 // The base name of a map index ("obj/map/06/01" ... with "obj/map/p" for index 78).
 std::string MapBaseName(int mapIndex);
 // The room of a map index (index + 1).
