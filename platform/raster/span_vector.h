@@ -143,6 +143,49 @@ SPAN_INLINE U16 Narrow(const Wide<E>& v) {
 #endif
 }
 
+// Every lane, clamped to 0..65535, as 16 bits.
+SPAN_INLINE U16 NarrowClamped(const I32& v) {
+#if defined(SPAN_PACK_AVX2) || defined(SPAN_PACK_SSE41)
+    return NarrowSmall(v);  // the pack saturates
+#else
+    const I32::Half zero{}, most = zero + 65535;
+    const I32::Half lo = v.lo < zero ? zero : (v.lo > most ? most : v.lo);
+    const I32::Half hi = v.hi < zero ? zero : (v.hi > most ? most : v.hi);
+    return NarrowSmall(I32{lo, hi});
+#endif
+}
+
+using F32Half = float __attribute__((vector_size(kHalf * 4)));
+
+// DepthCode of every lane of one half, before the clamp.
+SPAN_INLINE I32::Half DepthCodeHalf(U32::Half z) {
+    const I32::Half half = (I32::Half)((kDepthFixedFar - z) >> 1);
+    const U32::Half bits = (U32::Half) __builtin_convertvector(half, F32Half);
+    return kDepthCodeNear - (I32::Half)(bits >> kDepthMantissaShift);
+}
+
+// The z-buffer values of fixed-point depths, as DepthCode computes them.
+SPAN_INLINE U16 DepthCodes(const U32& z) {
+    return NarrowClamped(I32{DepthCodeHalf(z.lo), DepthCodeHalf(z.hi)});
+}
+
+// a - b per lane, 0 where b is the larger.
+SPAN_INLINE U16 SubtractSaturated(U16 a, U16 b) {
+#if defined(SPAN_PACK_AVX2)
+    return (U16)_mm256_subs_epu16((__m256i)a, (__m256i)b);
+#elif defined(SPAN_PACK_SSE41) || defined(SPAN_PITCH_MADD)
+    return (U16)_mm_subs_epu16((__m128i)a, (__m128i)b);
+#else
+    return a > b ? a - b : U16{};
+#endif
+}
+
+// DepthPasses of every lane: the code at most kDepthSlack behind the stored one.
+SPAN_INLINE S16 Passes(U16 code, U16 stored) {
+    const U16 behind = SubtractSaturated(code, stored);
+    return SubtractSaturated(behind, U16{} + static_cast<uint16_t>(kDepthSlack)) == U16{};
+}
+
 template <size_t... I>
 SPAN_INLINE U16 LaneIndexes16(std::index_sequence<I...>) {
     return U16{static_cast<uint16_t>(I)...};
@@ -547,9 +590,9 @@ SPAN_INLINE void DrawGroup(uint16_t* color, uint16_t* depth, int n, const SpanCo
     }
     U16 zValue{}, stored{};
     if constexpr (kZTest || kZWrite) {
-        zValue = NarrowSmall(z >> 16);
+        zValue = DepthCodes(z);
         stored = Load<kWhole>(depth, n);
-        if constexpr (kZTest) mask &= zValue <= stored;
+        if constexpr (kZTest) mask &= Passes(zValue, stored);
     }
     const U16 destination = Load<kWhole>(color, n);
     U16 blended;
