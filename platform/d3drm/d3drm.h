@@ -22,9 +22,11 @@
 // - Field of view: SetField(f) makes f the tangent of half the horizontal view angle (the
 //   viewport's width spans -f .. f at distance 1); the vertical extent follows the aspect ratio.
 //   The default field is 0.5.
-// - Front clipping distance: SetFront refuses values <= 0 (D3DRMERR_BADVALUE) and keeps the
-//   distance in force, by default 0.5 (the radar and ring menu stand about 1.1 before the
-//   camera). The back distance defaults to 100.
+// - Front clipping distance: by default 0.5 (the radar and ring menu stand about 1.1 before the
+//   camera); SetFront keeps a positive value as asked and takes 0.05 for 0 or less (the game
+//   asks for 0), the nearest at which the z-buffer resolves a room's far side; it refuses NaN
+//   and values at or beyond the back distance (D3DRMERR_BADVALUE). The back distance defaults
+//   to 100.
 // - Rendering, Viewport::Render: a depth-first walk of the frame tree, children and visuals in
 //   insertion order. Opaque mesh faces and user visuals are drawn in walk order; faces whose
 //   colour alpha is below 255 are drawn after all of them, back to front, blended, z-tested

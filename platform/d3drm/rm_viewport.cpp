@@ -1,6 +1,7 @@
 #include "d3drm/rm_viewport.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/faults.h"
 
@@ -108,8 +109,17 @@ HRESULT ViewportImpl::SetBack(D3DVALUE back) {
     return D3DRM_OK;
 }
 
+// A request of 0 or less takes the nearest front distance at which the depth of a room's far
+// side (42 away, the back distance 100) still resolves as finely as the z-buffer stores it:
+// nearer, the single-precision depth z / w, which crowds towards 1, rounds more coarsely than the
+// buffer's steps. At the game's field of view the front rectangle then reaches 0.07 from the
+// camera, short of the 0.2 at which the camera's collision holds it from walls.
+constexpr float kNearestFront = 0.05f;
+
 HRESULT ViewportImpl::SetFront(D3DVALUE front) {
-    if (!(front > 0) || !(front < back_)) return D3DRMERR_BADVALUE;
+    if (std::isnan(front)) return D3DRMERR_BADVALUE;
+    if (front <= 0) front = kNearestFront;
+    if (!(front < back_)) return D3DRMERR_BADVALUE;
     front_ = front;
     return D3DRM_OK;
 }

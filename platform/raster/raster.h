@@ -11,8 +11,11 @@
 //   (y up in clip space, down on screen). Pixel (px, py) covers the square from (px, py) to
 //   (px + 1, py + 1) and is sampled at its centre (px + 0.5, py + 0.5).
 // - Coverage: top-left rule, so triangles sharing an edge cover each pixel along it exactly once.
-// - Depth: z / w in 0..1 maps to 0..65535 in the z-buffer; smaller is nearer; the test passes when
-//   the new depth is less than or equal to the stored one.
+// - Depth: z / w in 0..1 is stored in the z-buffer as a 16-bit code that rises with it, from 0 at
+//   z / w = 0 to 65535 at 1 (the value to clear to): a floating-point code of 1 - z / w, so that
+//   every distance resolves to about 1 / 4000 of itself (detail::DepthCode). Smaller is nearer;
+//   the test passes when the new code is at most one more than the stored one, so that faces in
+//   one plane, whose depths round apart by about that much, draw in their order.
 // - Winding: as seen on screen (x right, y down); clockwise means the screen-space signed area
 //   (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0) is positive.
 // - Colour: the vertex colour (r, g, b, a in 0..1, interpolated) times the texel when textured,

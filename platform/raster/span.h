@@ -2,6 +2,7 @@
 // What the triangle set-up hands to the span loops, and the helpers both the general span loop
 // and the vector span loops build on. Everything here computes exactly what the other loop
 // computes, so that every loop draws the same picture.
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -166,9 +167,34 @@ using RowsFn = void (*)(const SpanContext&, const TriangleRows&, int first, int 
                         DrawnArea& area);
 
 // Depth in 16.16 fixed point of the 0..65535 z range.
+constexpr uint32_t kDepthFixedFar = 65535u * 65536u;
 inline uint32_t DepthFixed(float z) {
     z = z < 0.0f ? 0.0f : (z > 1.0f ? 1.0f : z);
     return static_cast<uint32_t>(static_cast<double>(z) * 65535.0 * 65536.0);
+}
+
+// The z-buffer value of a fixed-point depth. Depth z / w crowds towards 1 with distance (1 - z
+// falls as 1 / w), so the buffer keeps 1 - z as a floating-point number: 4 bits of exponent for
+// the 16 octaves below 1 and 12 bits of mantissa, stored reversed so that smaller is nearer and
+// 65535 (the value a clear writes) is the back plane. Every distance then resolves to about
+// 1 / 4000 of itself, whatever the front distance; depths within 2^-16 of the back plane all
+// store 65535. The code is the top bits of the single-precision float of the remaining fixed-
+// point distance, halved to fit a signed conversion; the vector loops compute it the same way.
+constexpr int kDepthMantissaShift = 23 - 12;
+constexpr int32_t kDepthCodeNear = ((127 + 31) << 12) - 1;  // the code of 2^31 is -1
+inline uint16_t DepthCode(uint32_t zFixed) {
+    const int32_t half = static_cast<int32_t>((kDepthFixedFar - zFixed) >> 1);
+    const uint32_t bits = std::bit_cast<uint32_t>(static_cast<float>(half));
+    const int32_t code = kDepthCodeNear - static_cast<int32_t>(bits >> kDepthMantissaShift);
+    return static_cast<uint16_t>(code < 0 ? 0 : (code > 65535 ? 65535 : code));
+}
+
+// The z test passes for a depth up to this many codes behind the stored one. Faces that lie in
+// one plane (a ring on the floor) round their depths apart by up to about a code; within it the
+// later face wins, as it did when the buffer's coarser steps made such depths equal.
+constexpr int kDepthSlack = 1;
+inline bool DepthPasses(uint16_t code, uint16_t stored) {
+    return code <= stored + kDepthSlack;
 }
 
 // Reciprocals of the span lengths the depth step divides by most, in 0.64 fixed point rounded

@@ -118,7 +118,7 @@ void DrawSpan(const SpanContext& c, int y, int xStart, int xEnd) {
             vw += s.vw.dx * n;
         }
         for (int i = 0; i < chunk; ++i, ++x) {
-            uint16_t zValue = static_cast<uint16_t>(z >> 16);
+            const uint16_t zValue = zUsed ? DepthCode(z) : 0;
             z += static_cast<uint32_t>(dz);
             int tu = tex.u, tv = tex.v;
             if constexpr (kTextured) {
@@ -137,7 +137,7 @@ void DrawSpan(const SpanContext& c, int y, int xStart, int xEnd) {
                 flat = Pack(cr, cg, cb);
                 alpha5 = static_cast<uint32_t>((ca * 32 + 127) / 255);
             }
-            if (zTest && zValue > depth[x]) continue;
+            if (zTest && !DepthPasses(zValue, depth[x])) continue;
             uint32_t src = Spread(flat);  // spread, ready for the blends
             if constexpr (kTextured) {
                 if constexpr (kBilinear) {

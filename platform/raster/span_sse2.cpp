@@ -5,6 +5,7 @@
 #if defined(__SSE2__) && !defined(__SSE4_1__)
 #include <emmintrin.h>
 #define SPAN_PITCH_MADD
+#define SPAN_PACK_SSE2
 #endif
 #define SPAN_TARGET
 constexpr int kLanes = 8;

@@ -143,6 +143,57 @@ SPAN_INLINE U16 Narrow(const Wide<E>& v) {
 #endif
 }
 
+// Every lane, clamped to 0..65535, as 16 bits.
+SPAN_INLINE U16 NarrowClamped(const I32& v) {
+#if defined(SPAN_PACK_AVX2) || defined(SPAN_PACK_SSE41)
+    return NarrowSmall(v);  // the pack saturates
+#elif defined(SPAN_PACK_SSE2)
+    // The signed saturating pack, about the middle of the range, is the unsigned one.
+    const __m128i middle = _mm_set1_epi32(32768);
+    const __m128i packed =
+        _mm_packs_epi32(_mm_sub_epi32((__m128i)v.lo, middle), _mm_sub_epi32((__m128i)v.hi, middle));
+    return (U16)_mm_xor_si128(packed, _mm_set1_epi16(static_cast<int16_t>(0x8000)));
+#else
+    const I32::Half zero{}, most = zero + 65535;
+    const I32::Half lo = v.lo < zero ? zero : (v.lo > most ? most : v.lo);
+    const I32::Half hi = v.hi < zero ? zero : (v.hi > most ? most : v.hi);
+    return NarrowSmall(I32{lo, hi});
+#endif
+}
+
+using F32Half = float __attribute__((vector_size(kHalf * 4)));
+
+// DepthCode of every lane of one half, before the clamp, from the fixed-point depth left before
+// the back plane (kDepthFixedFar - z).
+SPAN_INLINE I32::Half DepthCodeHalf(U32::Half left) {
+    const I32::Half half = (I32::Half)(left >> 1);
+    const U32::Half bits = (U32::Half) __builtin_convertvector(half, F32Half);
+    return kDepthCodeNear - (I32::Half)(bits >> kDepthMantissaShift);
+}
+
+// The z-buffer values of fixed-point depths, given as the depth left before the back plane, as
+// DepthCode computes them.
+SPAN_INLINE U16 DepthCodes(const U32& left) {
+    return NarrowClamped(I32{DepthCodeHalf(left.lo), DepthCodeHalf(left.hi)});
+}
+
+// a - b per lane, 0 where b is the larger.
+SPAN_INLINE U16 SubtractSaturated(U16 a, U16 b) {
+#if defined(SPAN_PACK_AVX2)
+    return (U16)_mm256_subs_epu16((__m256i)a, (__m256i)b);
+#elif defined(SPAN_PACK_SSE41) || defined(SPAN_PACK_SSE2)
+    return (U16)_mm_subs_epu16((__m128i)a, (__m128i)b);
+#else
+    return a > b ? a - b : U16{};
+#endif
+}
+
+// DepthPasses of every lane: the code at most kDepthSlack behind the stored one.
+SPAN_INLINE S16 Passes(U16 code, U16 stored) {
+    const U16 behind = SubtractSaturated(code, stored);
+    return SubtractSaturated(behind, U16{} + static_cast<uint16_t>(kDepthSlack)) == U16{};
+}
+
 template <size_t... I>
 SPAN_INLINE U16 LaneIndexes16(std::index_sequence<I...>) {
     return U16{static_cast<uint16_t>(I)...};
@@ -547,9 +598,9 @@ SPAN_INLINE void DrawGroup(uint16_t* color, uint16_t* depth, int n, const SpanCo
     }
     U16 zValue{}, stored{};
     if constexpr (kZTest || kZWrite) {
-        zValue = NarrowSmall(z >> 16);
+        zValue = DepthCodes(z);
         stored = Load<kWhole>(depth, n);
-        if constexpr (kZTest) mask &= zValue <= stored;
+        if constexpr (kZTest) mask &= Passes(zValue, stored);
     }
     const U16 destination = Load<kWhole>(color, n);
     U16 blended;
@@ -606,8 +657,8 @@ struct SpanStart {
     int y, xStart, xEnd;
     uint16_t* color;
     uint16_t* depth;
-    U32 z;
-    uint32_t dz;
+    U32 z;        // per lane: the fixed-point depth left before the back plane
+    uint32_t dz;  // its step from one pixel to the next
     PerspectiveBlocks perspective;
     ChunkBlock block;
     int chunks;
@@ -631,8 +682,11 @@ SPAN_INLINE void StartSpan(const SpanContext& c, int y, int xStart, int xEnd, Sp
         const float z0 = PlaneAt(s.z, px, py);
         const uint32_t zEndFixed = DepthFixed(z0 + s.z.dx * static_cast<float>(length - 1));
         const uint32_t zStart = DepthFixed(z0);
-        if (length > 1) span.dz = static_cast<uint32_t>(DepthStep(zStart, zEndFixed, length - 1));
-        span.z = Lane<uint32_t>() * span.dz + zStart;
+        // The lanes step the depth left before the back plane, what the z-buffer's code is
+        // made of: down by the depth step.
+        if (length > 1)
+            span.dz = 0u - static_cast<uint32_t>(DepthStep(zStart, zEndFixed, length - 1));
+        span.z = Lane<uint32_t>() * span.dz + (kDepthFixedFar - zStart);
     }
     span.chunks = kBlockChunks;
     if constexpr (kTex != Tex::kNone) {

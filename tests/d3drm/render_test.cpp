@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "rm_fixture.h"
 #include "support/golden.h"
@@ -88,7 +89,7 @@ public:
 
 TEST_F(RenderTest, SmallSceneMatchesItsGoldenPicture) {
     viewport_->SetBack(100.0f);
-    EXPECT_EQ(viewport_->SetFront(0.0f), D3DRMERR_BADVALUE);
+    ASSERT_EQ(viewport_->SetFront(0.0f), D3DRM_OK);
     viewport_->SetField(0.825f);
     rmDevice_->SetTextureQuality(D3DRMTEXTURE_NEAREST);
 
@@ -159,6 +160,32 @@ TEST_F(RenderTest, BackFacesAreCulledAndInvisibleVisualsAreNotRendered) {
     Draw();
     EXPECT_EQ(log.reasons, std::vector<D3DRMUSERVISUALREASON>{D3DRMUSERVISUAL_CANSEE});
     EXPECT_EQ(PixelAt(160, 120), 0);
+}
+
+TEST_F(RenderTest, AFrontDistanceOfZeroOrLessIsTheNearestTheZBufferServes) {
+    // A face 0.07 before the camera: cut away by the default front distance, drawn at 0.
+    EXPECT_FLOAT_EQ(viewport_->GetFront(), 0.5f);
+    WriteQuad("near.x", 0, -2.93f, 0.5f, {1, 1, 1}, 1.0f);
+    Show(Load("near"));
+    Draw();
+    EXPECT_EQ(PixelAt(160, 120), 0);
+    ASSERT_EQ(viewport_->SetFront(0.0f), D3DRM_OK);
+    Draw();
+    EXPECT_NE(PixelAt(160, 120), 0);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float asked;
+        HRESULT result;
+        float inForce;
+    } cases[] = {{-2.0f, D3DRM_OK, 0.05f},        {0.3f, D3DRM_OK, 0.3f},
+                 {0.0f, D3DRM_OK, 0.05f},         {0.01f, D3DRM_OK, 0.01f},
+                 {nan, D3DRMERR_BADVALUE, 0.01f}, {100.0f, D3DRMERR_BADVALUE, 0.01f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        EXPECT_EQ(viewport_->SetFront(c.asked), c.result);
+        EXPECT_FLOAT_EQ(viewport_->GetFront(), c.inForce);
+    }
 }
 
 TEST_F(RenderTest, FieldOfViewSpansTheWidth) {

@@ -2,6 +2,8 @@
 // quality, created after the graphics start-up; their failures and their release.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "encoding/cp932.h"
 #include "engine/graphics_device.h"
 #include "engine/options.h"
@@ -60,8 +62,12 @@ TEST_F(SceneRootTest, RootHoldsTheThreeFramesAndTheViewportSpansTheDisplay) {
         EXPECT_EQ(ChildAt(g_sceneFrame, 1), g_cameraAnchorFrame);
         EXPECT_EQ(ChildAt(g_sceneFrame, 2), g_cameraFrame);
         EXPECT_FLOAT_EQ(g_viewport->GetBack(), 100.0f);
-        EXPECT_GT(g_viewport->GetFront(), 0.0f) << "a front distance of 0 is refused";
-        EXPECT_LT(g_viewport->GetFront(), 1.1f) << "the radar and the ring stand nearer";
+        // The game's request of 0 gives the nearest front distance the z-buffer serves: the
+        // corners of the front rectangle (at the field's field of view, 0.825) stay nearer than
+        // the 0.2 at which the camera's collision holds it from walls.
+        const float front = g_viewport->GetFront();
+        EXPECT_GT(front, 0.0f);
+        EXPECT_LT(front * std::sqrt(1 + 0.825f * 0.825f * (1 + 0.75f * 0.75f)), 0.2f);
         EXPECT_TRUE(host_->Boxes().empty());
         ShutdownGraphics();
         EXPECT_EQ(d3drm::LiveObjectCount(), 0);

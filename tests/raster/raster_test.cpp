@@ -103,7 +103,9 @@ TEST(Raster, DepthTestAndWriteSwitches) {
                               .data(),
                           4);
         uint16_t nearDepth = c.depth[5];
-        EXPECT_EQ(nearDepth, static_cast<uint16_t>(0.2f * 65535));
+        // 0.8 of the range left before the back plane: 1.6 in the octave below 1, whose codes
+        // run down from 4095 in steps of 1 / 4096 of it.
+        EXPECT_EQ(nearDepth, 4095 - 2457);
         raster::State far;
         far.zTest = k.test;
         far.zWrite = k.write;
