@@ -1,36 +1,27 @@
 // The data generator: each writer on its own and the whole set, written into a scratch folder.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "registry.h"
+#include "scratch_folder.h"
 
 namespace {
 
-std::filesystem::path ScratchFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "datagen-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
-
 void BM_Writer(benchmark::State& state, datagen::Writer writer) {
-    std::filesystem::path root = ScratchFolder();
-    datagen::Tree tree(root);
+    bench::ScratchFolder scratch("datagen");
+    datagen::Tree tree(scratch.Path());
     for (auto _ : state)
         writer.write(tree);
-    std::filesystem::remove_all(root);
 }
 
 void BM_WholeSet(benchmark::State& state) {
-    std::filesystem::path root = ScratchFolder();
+    bench::ScratchFolder scratch("datagen");
     std::ostringstream log;
     for (auto _ : state)
-        benchmark::DoNotOptimize(datagen::Generate(root, log));
-    std::filesystem::remove_all(root);
+        benchmark::DoNotOptimize(datagen::Generate(scratch.Path(), log));
 }
 BENCHMARK(BM_WholeSet)->Unit(benchmark::kMillisecond);
 

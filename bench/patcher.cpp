@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/test/test_host.h"
+#include "scratch_folder.h"
 #include "shell/test_backend.h"
 #include "win32/module.h"
 #include "winmain.h"
@@ -30,39 +31,32 @@ size_t PayloadSize(int i) {
 
 class Workspace {
 public:
-    Workspace() {
-        std::string pattern = (fs::temp_directory_path() / "tollan-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        root_ = pattern;
+    Workspace() : scratch_("patcher") {
         std::vector<char> bytes(size_t{4} << 20);
         for (size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = static_cast<char>(i * 31 + 7);
         for (int i = 0; i < kFileCount; ++i) {
-            fs::path file = root_ / "dist/data" / ("dir" + std::to_string(i % 20)) /
+            fs::path file = Root() / "dist/data" / ("dir" + std::to_string(i % 20)) /
                             ("sub" + std::to_string(i % 7)) / ("file" + std::to_string(i));
             fs::create_directories(file.parent_path());
             std::ofstream(file, std::ios::binary)
                 .write(bytes.data(), static_cast<std::streamsize>(PayloadSize(i)));
         }
-        std::ofstream(root_ / "update.ini")
+        std::ofstream(Root() / "update.ini")
             << "[ApplicationInfo]\nname=Bench\nbasename=game.exe\nnewversion=2\noldversion=1\n";
         ResetTarget();
     }
-    ~Workspace() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    const fs::path& Root() const { return root_; }
-    fs::path Target() const { return root_ / "game"; }
+    const fs::path& Root() const { return scratch_.Path(); }
+    fs::path Target() const { return Root() / "game"; }
     void ResetTarget() const {
         fs::remove_all(Target());
-        fs::remove_all(root_ / "copy");
+        fs::remove_all(Root() / "copy");
         fs::create_directories(Target());
         std::ofstream(Target() / "game.exe") << "game";
     }
 
 private:
-    fs::path root_;
+    bench::ScratchFolder scratch_;
 };
 
 Workspace& TheWorkspace() {

@@ -1,11 +1,8 @@
 // Retained Mode: posing a 40-frame character, rendering a 3,000-triangle textured room at
 // 640 x 480, and parsing text .x files.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +13,7 @@
 #include "host/test/test_host.h"
 #include "raster/raster.h"
 #include "raster_flags.h"
+#include "scratch_folder.h"
 #include "xfile/xfile.h"
 
 namespace {
@@ -121,12 +119,7 @@ struct Scene {
 
     Scene() {
         host::InstallTestHost();
-        char pattern[] = "/tmp/tollan-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) {
-            std::perror("bench folder");
-        } else {
-            folder = pattern;
-        }
+        folder.Enter();
         IDirect3DRM* first = nullptr;
         Direct3DRMCreate(&first);
         first->QueryInterface(IID_IDirect3DRM2, reinterpret_cast<void**>(&rm));
@@ -164,14 +157,9 @@ struct Scene {
         for (IUnknown* object : std::initializer_list<IUnknown*>{
                  viewport, camera, root, rmDevice, device, d3d, zBuffer, back, primary, dd, rm})
             if (object) object->Release();
-        // The files a benchmark wrote go with the folder, so that runs leave nothing in /tmp.
-        if (!folder.empty() && chdir("/") == 0) {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        }
     }
 
-    std::filesystem::path folder;  // where the benchmark's files are written
+    bench::ScratchFolder folder{"rm"};  // where the benchmark's files are written
 };
 
 void BM_SetTimeCharacter40(benchmark::State& state) {

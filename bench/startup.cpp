@@ -7,7 +7,6 @@
 // shown and audio output) under the same clock; it needs a display (for example Xvfb):
 // `bench_startup --benchmark_filter=OnSdl`.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <time.h>
 
 #include <cstdio>
@@ -25,6 +24,7 @@
 #include "process_memory.h"
 #include "raster/raster.h"
 #include "scenes/title_scene.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -39,38 +39,23 @@ double Milliseconds(clockid_t clock) {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
-// A scratch folder with the generated data set: the read-only folders linked, the ones the game
-// writes (options, saves, combos) copied, so that the build's data set stays as generated.
-class ScratchData {
-public:
-    ScratchData() {
-        char name[] = "/tmp/tollan_startup_XXXXXX";
-        if (mkdtemp(name) == nullptr) return;
-        path_ = name;
-        std::error_code error;
-        for (const fs::directory_entry& entry : fs::directory_iterator(TOLLAN_DATA_DIR, error)) {
-            const fs::path target = path_ / entry.path().filename();
-            const std::string leaf = entry.path().filename().string();
-            if (leaf == "dat" || leaf == "combo") {
-                fs::copy(entry.path(), target, fs::copy_options::recursive, error);
-            } else {
-                fs::create_directory_symlink(entry.path(), target, error);
-            }
-            if (error) {
-                path_.clear();
-                return;
-            }
+// Lays the generated data set into `folder`: the read-only folders linked, the ones the game
+// writes (options, saves, combos) copied, so that the build's data set stays as generated. False
+// when the copy could not be made.
+bool LayDataSet(const fs::path& folder) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(TOLLAN_DATA_DIR, error)) {
+        const fs::path target = folder / entry.path().filename();
+        const std::string leaf = entry.path().filename().string();
+        if (leaf == "dat" || leaf == "combo") {
+            fs::copy(entry.path(), target, fs::copy_options::recursive, error);
+        } else {
+            fs::create_directory_symlink(entry.path(), target, error);
         }
+        if (error) return false;
     }
-    ~ScratchData() {
-        std::error_code error;
-        if (!path_.empty()) fs::remove_all(path_, error);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+    return !error;
+}
 
 double MonotonicMilliseconds() {
     return Milliseconds(CLOCK_MONOTONIC);
@@ -154,20 +139,19 @@ bool RunStartUp(benchmark::State& state, HostType& clockedHost, StartTimes& time
     return true;
 }
 
-// Makes the scratch copy of the data set the current directory; false (the benchmark skipped)
-// when it could not be made.
-bool EnterScratchData(benchmark::State& state, const ScratchData& data) {
-    std::error_code error;
-    if (!data.Path().empty()) fs::current_path(data.Path(), error);
-    if (data.Path().empty() || error) {
+// Lays the data set into `data` and makes it the current directory; false (the benchmark
+// skipped) when the copy could not be made.
+bool EnterScratchData(benchmark::State& state, bench::ScratchFolder& data) {
+    if (!LayDataSet(data.Path())) {
         state.SkipWithError("the scratch copy of the generated data set could not be made");
         return false;
     }
+    data.Enter();
     return true;
 }
 
 void BM_StartUpToTitle(benchmark::State& state) {
-    ScratchData data;
+    bench::ScratchFolder data("startup");
     if (!EnterScratchData(state, data)) return;
     for (auto _ : state) {
         StartTimes times;
@@ -179,7 +163,7 @@ void BM_StartUpToTitle(benchmark::State& state) {
 BENCHMARK(BM_StartUpToTitle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_StartUpToTitleOnSdl(benchmark::State& state) {
-    ScratchData data;
+    bench::ScratchFolder data("startup");
     if (!EnterScratchData(state, data)) return;
     for (auto _ : state) {
         StartTimes times;  // SDL's own start is part of the program's
