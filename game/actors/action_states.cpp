@@ -4,6 +4,7 @@
 #include "actors/enemy_spawning.h"
 #include "actors/hit_resolution.h"
 #include "actors/motion_dispatch.h"
+#include "actors/motion_steps.h"
 #include "d3drm/d3drm.h"
 #include "effects/effect_pool.h"
 #include "engine/music.h"
@@ -24,22 +25,9 @@ namespace {
 constexpr int kDirectionBits = 0xF;
 constexpr int kRevivalCrystal = 4;
 
-bool InRange(float t, float low, float high) {
-    return t >= low && !(t > high);
-}
-
-void ShowPose(Actor* actor) {
-    if (actor->animSet) actor->animSet->SetTime(actor->animTime);
-}
-
 // Moves the actor along its own z: positive is backwards, since models face their local -z.
 void SlideBack(Actor* actor, float distance) {
     if (actor->frame) actor->frame->SetPosition(actor->frame, 0, 0, distance);
-}
-
-void ReturnToIdleAndClear(Actor* actor) {
-    ReturnToIdle(actor);
-    ClearPressQueueAndCommand(actor);
 }
 
 void EnsureKnockSpeed(Actor* actor) {
@@ -65,7 +53,7 @@ void GetUp(Actor* actor) {
     SpawnEffect(22, 2, actor->slot, actor->frame, 36, 1.0f / 90.0f, 2, actor->radius, 0,
                 actor->radius * 0.5f, 0, 0.8f, 0.8f, 1, 18, 0, 0);
     actor->invulnTimer = 90;
-    ReturnToIdleAndClear(actor);
+    EndSpecialMotion(actor);
 }
 
 void RevivePlayer(Actor* player, int itemSlot) {
@@ -143,7 +131,7 @@ void SpawnLandingDust(const Actor& actor) {
 }
 
 bool UpdateActionIdle(Actor* actor) {
-    ShowPose(actor);
+    ShowMotionPose(actor);
     actor->animTime += 0.1f;
     if ((actor->input & kDirectionBits) && g_gameSubState != kSubRingMenu &&
         g_gameSubState != kSubPracticeMenu)
@@ -158,11 +146,11 @@ bool UpdateActionIdle(Actor* actor) {
 }
 
 bool UpdateActionWalk(Actor* actor) {
-    ShowPose(actor);
+    ShowMotionPose(actor);
     actor->animTime += 0.13f;
     if (IsPlayer(actor)) {
-        if (InRange(actor->animTime, 12.92f, 13.08f)) PlayWave(16);
-        if (InRange(actor->animTime, 15.92f, 16.08f)) PlayWave(17);
+        if (InWindow(actor->animTime, 12.92f, 13.08f)) PlayWave(16);
+        if (InWindow(actor->animTime, 15.92f, 16.08f)) PlayWave(17);
         if (!(actor->input & kDirectionBits)) ReturnToIdle(actor);
     }
     // The loop bounds apply also on the step that went back to idle: its rest time shows the
@@ -173,11 +161,11 @@ bool UpdateActionWalk(Actor* actor) {
 }
 
 bool UpdateActionRun(Actor* actor) {
-    ShowPose(actor);
+    ShowMotionPose(actor);
     actor->animTime += 0.15f;
     if (IsPlayer(actor)) {
-        if (InRange(actor->animTime, 22.92f, 23.08f)) PlayWave(16);
-        if (InRange(actor->animTime, 25.92f, 26.08f)) PlayWave(17);
+        if (InWindow(actor->animTime, 22.92f, 23.08f)) PlayWave(16);
+        if (InWindow(actor->animTime, 25.92f, 26.08f)) PlayWave(17);
         if (!(actor->input & kDirectionBits)) ReturnToIdle(actor);
     }
     if (actor->animTime >= 28.0f) actor->animTime = 22.0f;
@@ -185,24 +173,24 @@ bool UpdateActionRun(Actor* actor) {
 }
 
 bool UpdateActionFlinch(Actor* actor) {
-    ShowPose(actor);
+    ShowMotionPose(actor);
     EnsureKnockSpeed(actor);
     actor->animTime += actor->knockSpeed;
     if (actor->animTime <= 31.0f) SlideBack(actor, 0.025f);
-    if (actor->animTime >= 32.0f) ReturnToIdleAndClear(actor);
+    if (actor->animTime >= 32.0f) EndSpecialMotion(actor);
     return true;
 }
 
 bool UpdateActionStagger(Actor* actor) {
-    ShowPose(actor);
+    ShowMotionPose(actor);
     EnsureKnockSpeed(actor);
     actor->animTime += actor->knockSpeed;
-    if (actor->animTime >= 47.0f) ReturnToIdleAndClear(actor);
+    if (actor->animTime >= 47.0f) EndSpecialMotion(actor);
     return true;
 }
 
 bool UpdateActionKnockdown(Actor* actor) {
-    ShowPose(actor);
+    ShowMotionPose(actor);
     EnsureKnockSpeed(actor);
     const bool dead = actor->hp < 1;
     if (dead)
@@ -211,7 +199,7 @@ bool UpdateActionKnockdown(Actor* actor) {
         actor->animTime += actor->knockSpeed * 1.5f;
     else
         actor->animTime += 0.08f;
-    if (InRange(actor->animTime, 38.0f, 38.2f)) PlayLandingImpact(*actor);
+    if (InWindow(actor->animTime, 38.0f, 38.2f)) PlayLandingImpact(*actor);
     if (actor->animTime <= 38.0f)
         SlideBack(actor, (45.0f - actor->animTime) * (dead ? 0.002f : 0.005f));
     if (actor->animTime >= 45.0f) {
@@ -223,25 +211,25 @@ bool UpdateActionKnockdown(Actor* actor) {
 }
 
 bool UpdateActionHeavyHit(Actor* actor) {
-    ShowPose(actor);
+    ShowMotionPose(actor);
     EnsureKnockSpeed(actor);
     actor->animTime += actor->animTime <= 53.0f ? actor->knockSpeed : 0.08f;
-    if (InRange(actor->animTime, 53.0f, 53.2f)) PlayLandingImpact(*actor);
+    if (InWindow(actor->animTime, 53.0f, 53.2f)) PlayLandingImpact(*actor);
     if (actor->animTime >= 60.0f) GetUp(actor);
     return true;
 }
 
 bool UpdateActionBlowback(Actor* actor) {
-    ShowPose(actor);
+    ShowMotionPose(actor);
     actor->animTime += actor->knockSpeed * 2.0f;
-    if (InRange(actor->animTime, 38.0f, 38.2f)) PlayLandingImpact(*actor);
+    if (InWindow(actor->animTime, 38.0f, 38.2f)) PlayLandingImpact(*actor);
     if (actor->animTime <= 40.0f) SlideBack(actor, (40.0f - actor->animTime) * 0.05f);
     if (actor->animTime >= 45.0f) GetUp(actor);
     return true;
 }
 
 bool UpdateActionLaunched(Actor* actor) {
-    ShowPose(actor);
+    ShowMotionPose(actor);
     if (actor->animTime < 38.1f) {
         actor->animTime += 0.08f;
         if (actor->riseSpeed - actor->fallTime * actor->gravity > 0) {
@@ -262,23 +250,23 @@ bool UpdateActionLaunched(Actor* actor) {
 }
 
 bool UpdateActionStunned(Actor* actor) {
-    ShowPose(actor);
+    ShowMotionPose(actor);
     actor->animTime += 0.05f;
     actor->stunTimer -= 1;
     if (actor->stunTimer < 0) {
         actor->stunTimer = 0;
-        ReturnToIdleAndClear(actor);
+        EndSpecialMotion(actor);
     }
     if (actor->animTime >= 9.0f) actor->animTime = 6.0f;
     return true;
 }
 
 bool UpdateActionUseItem(Actor* actor) {
-    ShowPose(actor);
+    ShowMotionPose(actor);
     actor->animTime += 0.05f;
-    if (g_playerCharacter == kCharFists && InRange(actor->animTime, 61.8f, 62.2f))
+    if (g_playerCharacter == kCharFists && InWindow(actor->animTime, 61.8f, 62.2f))
         actor->animTime -= 0.04f;
-    if (InRange(actor->animTime, 61.0f, 61.2f)) {
+    if (InWindow(actor->animTime, 61.0f, 61.2f)) {
         SpawnCastFlash(*actor, 15);
         ApplyItemEffect();
     }
@@ -306,7 +294,7 @@ bool UpdateActionSquashed(Actor* actor) {
         frame->SetPosition(g_sceneFrame, pos.x, pos.y, pos.z);
         frame->SetOrientation(g_sceneFrame, dir.x, dir.y, dir.z, up.x, up.y, up.z);
         ReturnToIdle(actor);
-        ShowPose(actor);
+        ShowMotionPose(actor);
         ClearPressQueueAndCommand(actor);
     }
     return true;
