@@ -1,6 +1,5 @@
 #include "actors/enemy_motion_steps.h"
 
-#include "actors/cast_flash.h"
 #include "actors/motion_steps.h"
 #include "d3drm/d3drm.h"
 #include "effects/effect_pool.h"
@@ -12,14 +11,6 @@ namespace {
 constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
 
 }  // namespace
-
-void ShowPose(Actor* enemy) {
-    ShowMotionPose(enemy);
-}
-
-void Lunge(Actor* enemy, float distance) {
-    LungeForward(enemy, distance);
-}
 
 void TurnToPlayer(Actor* enemy) {
     const Actor& player = g_actors[0];
@@ -41,17 +32,17 @@ void HitOnce(Actor* enemy, const BodyHit& hit) {
 
 void HitIn(Actor* enemy, std::initializer_list<BodyHit> hits) {
     for (const BodyHit& hit : hits) {
-        if (!In(enemy->animTime, hit.window)) continue;
+        if (!InWindow(enemy->animTime, hit.window)) continue;
         HitOnce(enemy, hit);
         return;
     }
     enemy->hitLatch = 0;
 }
 
-int OnceIn(Actor* enemy, std::initializer_list<Window> windows) {
+int OnceIn(Actor* enemy, std::initializer_list<AnimWindow> windows) {
     int index = 0;
-    for (const Window& window : windows) {
-        if (In(enemy->animTime, window)) return FirstStepOfEffect(enemy) ? index : -1;
+    for (const AnimWindow& window : windows) {
+        if (InWindow(enemy->animTime, window)) return FirstStepOfEffect(enemy) ? index : -1;
         ++index;
     }
     enemy->effectLatch = 0;
@@ -64,25 +55,15 @@ bool EndAt(Actor* enemy, float end) {
     return true;
 }
 
-void Spawn(const Actor& enemy, int kind, int shape, int count, float speed, float scale, float size,
-           float x, float y, float z, Colour colour, int texture, float damage, int element) {
-    SpawnEffect(kind, shape, enemy.slot, enemy.frame, count, speed, scale, size, x, y, z, colour.r,
-                colour.g, colour.b, texture, damage, element);
-}
-
 void SpawnFlashA(const Actor& enemy, int count, float scale, Colour colour) {
-    Spawn(enemy, kEffectGather, 2, count, 0.03f, scale, 6, 0, 1, 0, colour, 18);
+    SpawnOnBody(enemy, kEffectGather, 2, count, 0.03f, scale, 6, 0, 1, 0, colour, 18);
 }
 
 void SpawnIceSpike(const Actor& e, float x, float z, float scale) {
-    Spawn(e, kEffectIceCrystals, 8, 20, 0.07f, scale, 2, x, 0, z, {0.8f, 0.8f, 1}, 17,
-          static_cast<float>(e.attack), kElemIce);
-    Spawn(e, kEffectBurstUp, 3, 30, 0.025f, 6, 4.5f, x, 0.2f, z, kIceWhite, 21);
-    Spawn(e, kEffectFlash, 1, 1, 0.005f, 6, 6, x, 0.2f, z, kIceWhite, 10);
-}
-
-void SpawnGather(const Actor& enemy) {
-    SpawnCastFlash(enemy, 15);
+    SpawnOnBody(e, kEffectIceCrystals, 8, 20, 0.07f, scale, 2, x, 0, z, {0.8f, 0.8f, 1}, 17,
+                static_cast<float>(e.attack), kElemIce);
+    SpawnOnBody(e, kEffectBurstUp, 3, 30, 0.025f, 6, 4.5f, x, 0.2f, z, kIceWhite, 21);
+    SpawnOnBody(e, kEffectFlash, 1, 1, 0.005f, 6, 6, x, 0.2f, z, kIceWhite, 10);
 }
 
 }  // namespace enemymotion

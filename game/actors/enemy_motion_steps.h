@@ -1,7 +1,7 @@
 #pragma once
-// The steps the enemy motions are made of: windows on the animation time, lunges, the turn
-// towards the player, body hits with their latch, effects spawned once per window, and the
-// flashes that open a motion.
+// The steps only the enemy motions are made of, beside the shared ones of motion_steps.h: the
+// turn towards the player, body hits from the hit frames with their latch, effects spawned once
+// per window, and the flashes that open a motion.
 #include <initializer_list>
 
 #include "actors/actor.h"
@@ -9,19 +9,6 @@
 
 namespace enemymotion {
 
-// A closed window [low, high] on the animation time.
-struct Window {
-    float low;
-    float high;
-};
-
-inline bool In(float t, Window w) {
-    return InWindow(t, w.low, w.high);
-}
-
-struct Colour {
-    float r, g, b;
-};
 constexpr Colour kWhite = {1, 1, 1};
 constexpr Colour kPaleBlue = {0.7f, 0.7f, 1};
 constexpr Colour kIceWhite = {0.9f, 0.9f, 1};
@@ -30,7 +17,7 @@ constexpr Colour kHolyGreen = {0.7f, 1, 0.9f};
 
 // A body hit: inside `window`, from hit frame `frame` with `reach`, power attack x `factor`.
 struct BodyHit {
-    Window window;
+    AnimWindow window;
     int frame;
     float reach;
     float factor;
@@ -38,10 +25,6 @@ struct BodyHit {
     int reaction;
 };
 
-// Shows the pose of the time reached by the previous step.
-void ShowPose(Actor* enemy);
-// One step of `distance` forwards: models face their local -z.
-void Lunge(Actor* enemy, float distance);
 // The turn towards the player of -2 x its sideways offset degrees, applied by the next move.
 void TurnToPlayer(Actor* enemy);
 // The hit test of `hit` while the latch is open, whatever the time; a hit closes the latch.
@@ -51,23 +34,17 @@ void HitOnce(Actor* enemy, const BodyHit& hit);
 void HitIn(Actor* enemy, std::initializer_list<BodyHit> hits);
 // The index of the window whose first step this is (the effect latch closes until the time has
 // left every window), or -1.
-int OnceIn(Actor* enemy, std::initializer_list<Window> windows);
-inline bool OnceIn(Actor* enemy, Window window) {
+int OnceIn(Actor* enemy, std::initializer_list<AnimWindow> windows);
+inline bool OnceIn(Actor* enemy, AnimWindow window) {
     return OnceIn(enemy, {window}) == 0;
 }
 // Goes back to idle at `end` or later; true when the motion ended.
 bool EndAt(Actor* enemy, float end);
 
-// An effect owned by the enemy on its frame, at (x, y, z) relative to it.
-void Spawn(const Actor& enemy, int kind, int shape, int count, float speed, float scale, float size,
-           float x, float y, float z, Colour colour, int texture, float damage = 0,
-           int element = 0);
 // The pale flash that opens most motions; `count` particles, on the frame at (0, 1, 0).
 void SpawnFlashA(const Actor& enemy, int count = 15, float scale = 2, Colour colour = kPaleBlue);
 // An ice spike rising at (x, 0, z) with `scale`, its splash and its flash.
 void SpawnIceSpike(const Actor& enemy, float x, float z, float scale);
-// The gather flash of a charged move.
-void SpawnGather(const Actor& enemy);
 // Actor's attack as a power, times `factor`.
 float Power(const Actor& enemy, float factor);
 

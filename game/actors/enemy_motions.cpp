@@ -41,20 +41,20 @@ constexpr float k8 = 0.08f;
 // body lunges and hits.
 struct Strike {
     float step;
-    Window fast;
+    AnimWindow fast;
     float fastStep;
-    Window lunge;
+    AnimWindow lunge;
     float lungeDistance;
     BodyHit hit;
     float end;
 };
 
 bool RunStrike(Actor* enemy, const Strike& s) {
-    ShowPose(enemy);
+    ShowMotionPose(enemy);
     float& t = enemy->animTime;
     t += s.step;
-    if (In(t, s.fast)) t += s.fastStep;
-    if (In(t, s.lunge)) Lunge(enemy, s.lungeDistance);
+    if (InWindow(t, s.fast)) t += s.fastStep;
+    if (InWindow(t, s.lunge)) LungeForward(enemy, s.lungeDistance);
     HitIn(enemy, {s.hit});
     EndAt(enemy, s.end);
     return true;
@@ -69,29 +69,29 @@ struct Breath {
 
 void BreatheAt(Actor* enemy, const Breath& b) {
     const float t = enemy->animTime;
-    if (In(t, {90.8f, 91})) {
+    if (InWindow(t, {90.8f, 91})) {
         SpawnFlashA(*enemy);
         enemy->effectLatch = 1;
-    } else if (!In(t, {92.9f, 93})) {
+    } else if (!InWindow(t, {92.9f, 93})) {
         enemy->effectLatch = 0;
     } else if (enemy->effectLatch == 0) {
-        Spawn(*enemy, kEffectShot, 2, 20, b.speed, b.scale, b.size, 0, 1, -1, b.colour, 14,
-              static_cast<float>(enemy->attack), kElemNone);
-        Spawn(*enemy, kEffectBurst, 2, 40, 0.025f, 6, 4, 0, 1, 0, b.colour, 14);
+        SpawnOnBody(*enemy, kEffectShot, 2, 20, b.speed, b.scale, b.size, 0, 1, -1, b.colour, 14,
+                    static_cast<float>(enemy->attack), kElemNone);
+        SpawnOnBody(*enemy, kEffectBurst, 2, 40, 0.025f, 6, 4, 0, 1, 0, b.colour, 14);
         enemy->effectLatch = 1;
     }
 }
 
 // The zombies' motion 1: the breath, then a lunge from 95.5 that hits only for zombie2.
 bool RunBreathMotion(Actor* enemy, const Breath& breath, bool bodyHit) {
-    ShowPose(enemy);
+    ShowMotionPose(enemy);
     float& t = enemy->animTime;
     t += 0.06f;
     BreatheAt(enemy, breath);
-    if (In(t, {93, 97})) {
+    if (InWindow(t, {93, 97})) {
         t += 0.1f;
         if (t >= 95.5f) {
-            Lunge(enemy, 0.05f);
+            LungeForward(enemy, 0.05f);
             if (bodyHit) HitOnce(enemy, {{95.5f, 97}, 1, 0.5f, 1, k8, kReactHeavyHit});
         } else {
             enemy->hitLatch = 0;
@@ -104,35 +104,35 @@ bool RunBreathMotion(Actor* enemy, const Breath& breath, bool bodyHit) {
 // Death2's ice and Death3's fire: a flash of `flashCount` particles on every step of
 // [100.8, 101], once in [105.8, 106] the spell, a fast part and a body hit.
 bool RunCasterMotion2(Actor* enemy, int flashCount, void (*spell)(const Actor&)) {
-    ShowPose(enemy);
+    ShowMotionPose(enemy);
     float& t = enemy->animTime;
     t += 0.1f;
-    if (In(t, {100.8f, 101})) {
+    if (InWindow(t, {100.8f, 101})) {
         SpawnFlashA(*enemy, flashCount);
         enemy->effectLatch = 1;
-    } else if (!In(t, {105.8f, 106})) {
+    } else if (!InWindow(t, {105.8f, 106})) {
         enemy->effectLatch = 0;
     } else if (enemy->effectLatch == 0) {
         spell(*enemy);
         enemy->effectLatch = 1;
     }
-    if (In(t, {103, 107})) t += 0.1f;
+    if (InWindow(t, {103, 107})) t += 0.1f;
     HitIn(enemy, {{{104, 106.5f}, 2, 0.5f, 1.5f, k6, kReactFlinch}});
     EndAt(enemy, 110);
     return true;
 }
 
 void CastIceSpike(const Actor& e) {
-    Spawn(e, kEffectIceCrystals, 8, 20, 0.07f, 1.5f, 1.5f, 0, 0, -2, {0.8f, 0.8f, 1}, 17,
-          static_cast<float>(e.attack), kElemIce);
-    Spawn(e, kEffectBurstUp, 3, 30, 0.025f, 6, 3, 0, 0.2f, -2, kIceWhite, 21);
-    Spawn(e, kEffectFlash, 1, 1, 0.005f, 6, 6, 0, 0.2f, -2, kIceWhite, 10);
+    SpawnOnBody(e, kEffectIceCrystals, 8, 20, 0.07f, 1.5f, 1.5f, 0, 0, -2, {0.8f, 0.8f, 1}, 17,
+                static_cast<float>(e.attack), kElemIce);
+    SpawnOnBody(e, kEffectBurstUp, 3, 30, 0.025f, 6, 3, 0, 0.2f, -2, kIceWhite, 21);
+    SpawnOnBody(e, kEffectFlash, 1, 1, 0.005f, 6, 6, 0, 0.2f, -2, kIceWhite, 10);
 }
 
 void CastFireShot(const Actor& e) {
-    Spawn(e, kEffectShot, 3, 20, 0.02f, 8, 0.15f, 0, 1, -1, kWhite, 19,
-          static_cast<float>(e.attack), kElemFire);
-    Spawn(e, kEffectBurst, 3, 40, 0.025f, 6, 4, 0, 1, 0, kWhite, 19);
+    SpawnOnBody(e, kEffectShot, 3, 20, 0.02f, 8, 0.15f, 0, 1, -1, kWhite, 19,
+                static_cast<float>(e.attack), kElemFire);
+    SpawnOnBody(e, kEffectBurst, 3, 40, 0.025f, 6, 4, 0, 1, 0, kWhite, 19);
 }
 
 }  // namespace
@@ -176,34 +176,34 @@ bool RunEnemyDullahanMotion0(Actor* enemy) {
 }
 
 bool RunEnemyDullahanMotion1(Actor* enemy) {
-    ShowPose(enemy);
+    ShowMotionPose(enemy);
     float& t = enemy->animTime;
     t += 0.06f;
-    if (In(t, {90.8f, 91})) {
+    if (InWindow(t, {90.8f, 91})) {
         SpawnFlashA(*enemy);
         enemy->effectLatch = 1;
-    } else if (!In(t, {92.9f, 93})) {
+    } else if (!InWindow(t, {92.9f, 93})) {
         enemy->effectLatch = 0;
     } else if (enemy->effectLatch == 0) {
-        Spawn(*enemy, kEffectLightningMoving, 7, 20, 0.02f, 10, 1, 0, 0.2f, -1.5f, kPaleBlue, 16,
-              static_cast<float>(enemy->attack), kElemThunder);
-        Spawn(*enemy, kEffectSparkCloud, 2, 10, 0.02f, 10, 1.5f, 0, 0.4f, -1.5f, kWarmGlow, 18,
-              0.07f);
+        SpawnOnBody(*enemy, kEffectLightningMoving, 7, 20, 0.02f, 10, 1, 0, 0.2f, -1.5f, kPaleBlue,
+                    16, static_cast<float>(enemy->attack), kElemThunder);
+        SpawnOnBody(*enemy, kEffectSparkCloud, 2, 10, 0.02f, 10, 1.5f, 0, 0.4f, -1.5f, kWarmGlow,
+                    18, 0.07f);
         enemy->effectLatch = 1;
     }
-    if (In(t, {93, 97})) t += 0.1f;
-    if (In(t, {95.5f, 97})) Lunge(enemy, 0.05f);
+    if (InWindow(t, {93, 97})) t += 0.1f;
+    if (InWindow(t, {95.5f, 97})) LungeForward(enemy, 0.05f);
     HitIn(enemy, {{{95.5f, 96.5f}, 1, 0.5f, 1, k8, kReactHeavyHit}});
     EndAt(enemy, 100);
     return true;
 }
 
 bool RunEnemyDullahanMotion2(Actor* enemy) {
-    ShowPose(enemy);
+    ShowMotionPose(enemy);
     float& t = enemy->animTime;
     t += 0.1f;
-    if (In(t, {103, 107}) || In(t, {109, 112})) t += 0.12f;
-    if (In(t, {105, 106.5f}) || In(t, {109, 111.5f})) Lunge(enemy, 0.05f);
+    if (InWindow(t, {103, 107}) || InWindow(t, {109, 112})) t += 0.12f;
+    if (InWindow(t, {105, 106.5f}) || InWindow(t, {109, 111.5f})) LungeForward(enemy, 0.05f);
     HitIn(enemy, {{{105, 106.5f}, 2, 0.5f, 0.8f, k8, kReactFlinch},
                   {{109, 111.5f}, 2, 0.5f, 1.3f, k8, kReactKnockdown}});
     EndAt(enemy, 115);
@@ -211,11 +211,11 @@ bool RunEnemyDullahanMotion2(Actor* enemy) {
 }
 
 bool RunEnemyDeathMotion0(Actor* enemy) {
-    ShowPose(enemy);
+    ShowMotionPose(enemy);
     float& t = enemy->animTime;
     t += 0.1f;
-    if (In(t, {83, 87}) && t < 86.5f) t += 0.1f;
-    if (In(t, {85, 86.5f})) Lunge(enemy, 0.1f);
+    if (InWindow(t, {83, 87}) && t < 86.5f) t += 0.1f;
+    if (InWindow(t, {85, 86.5f})) LungeForward(enemy, 0.1f);
     HitIn(enemy, {{{85, 86.5f}, 0, 0.5f, 1, k6, kReactFlinch}});
     EndAt(enemy, 90);
     return true;
@@ -242,15 +242,15 @@ bool RunEnemyDeath2Motion1(Actor* enemy) {
 }
 
 bool RunEnemyDeathMotion2(Actor* enemy) {
-    ShowPose(enemy);
+    ShowMotionPose(enemy);
     float& t = enemy->animTime;
     t += 0.1f;
-    if (In(t, {103, 117})) t += 0.1f;
-    constexpr Window kSweeps[7] = {{103, 104}, {105, 106}, {107, 108}, {109, 110},
-                                   {111, 112}, {113, 114}, {115, 116}};
+    if (InWindow(t, {103, 117})) t += 0.1f;
+    constexpr AnimWindow kSweeps[7] = {{103, 104}, {105, 106}, {107, 108}, {109, 110},
+                                       {111, 112}, {113, 114}, {115, 116}};
     bool sweeping = false;
-    for (const Window& w : kSweeps)
-        sweeping |= In(t, w);
+    for (const AnimWindow& w : kSweeps)
+        sweeping |= InWindow(t, w);
     if (sweeping) {
         // The blade's point runs along the arc: close at the ends, 4 ahead in the middle.
         const float dz = (t > 110 ? t - 110 : 110 - t) * 0.5f - 4;
@@ -282,13 +282,13 @@ bool RunEnemyKnightMotion0(Actor* enemy) {
 }
 
 bool RunEnemyKnightMotion1(Actor* enemy) {
-    ShowPose(enemy);
+    ShowMotionPose(enemy);
     float& t = enemy->animTime;
     t += 0.1f;
-    if (In(t, {93, 97})) {
+    if (InWindow(t, {93, 97})) {
         t += 0.1f;
-        Lunge(enemy, 0.2f);
-        if (t >= 95.5f) Lunge(enemy, 0.2f);
+        LungeForward(enemy, 0.2f);
+        if (t >= 95.5f) LungeForward(enemy, 0.2f);
     }
     HitIn(enemy, {{{95.5f, 96.5f}, 1, 0.8f, 1.2f, k8, kReactKnockdown}});
     EndAt(enemy, 100);
@@ -296,12 +296,12 @@ bool RunEnemyKnightMotion1(Actor* enemy) {
 }
 
 bool RunEnemyZKnightMotion1(Actor* enemy) {
-    ShowPose(enemy);
+    ShowMotionPose(enemy);
     float& t = enemy->animTime;
     t += 0.1f;
-    if (In(t, {93, 97})) {
+    if (InWindow(t, {93, 97})) {
         t += 0.1f;
-        if (t >= 95.5f) Lunge(enemy, 0.5f);
+        if (t >= 95.5f) LungeForward(enemy, 0.5f);
     }
     HitIn(enemy, {{{95.5f, 96.5f}, 1, 0.8f, 1.2f, k8, kReactKnockdown}});
     EndAt(enemy, 100);
@@ -349,14 +349,14 @@ bool RunEnemyMinotaurMotion2(Actor* enemy) {
 }
 
 bool RunEnemyBeastMotion0(Actor* enemy) {
-    ShowPose(enemy);
+    ShowMotionPose(enemy);
     float& t = enemy->animTime;
     t += 0.1f;
-    if (In(t, {83.5f, 84.5f}) || In(t, {85.5f, 86.5f})) {
+    if (InWindow(t, {83.5f, 84.5f}) || InWindow(t, {85.5f, 86.5f})) {
         t += 0.1f;
-        Lunge(enemy, 0.1f);
+        LungeForward(enemy, 0.1f);
         HitOnce(enemy, {{83.5f, 86.5f}, 0, 1.0f, 0.8f, k8, kReactFlinch});
-    } else if (In(t, {83, 87})) {
+    } else if (InWindow(t, {83, 87})) {
         enemy->hitLatch = 0;
     }
     EndAt(enemy, 90);
@@ -364,12 +364,12 @@ bool RunEnemyBeastMotion0(Actor* enemy) {
 }
 
 bool RunEnemyBeastMotion1(Actor* enemy) {
-    ShowPose(enemy);
+    ShowMotionPose(enemy);
     float& t = enemy->animTime;
     t += 0.1f;
-    if (In(t, {93, 97})) {
+    if (InWindow(t, {93, 97})) {
         t += 0.05f;
-        Lunge(enemy, 0.2f);
+        LungeForward(enemy, 0.2f);
     }
     HitIn(enemy, {{{95, 96.5f}, 1, 0.5f, 1.2f, k8, kReactHeavyHit}});
     EndAt(enemy, 100);

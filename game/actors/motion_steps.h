@@ -19,6 +19,16 @@ inline bool InWindow(float t, float low, float high) {
     return t >= low && !(t > high);
 }
 
+// A closed window as data, for tables of motions.
+struct AnimWindow {
+    float low;
+    float high;
+};
+
+inline bool InWindow(float t, AnimWindow window) {
+    return InWindow(t, window.low, window.high);
+}
+
 // An open window (low, high).
 inline bool InOpenWindow(float t, float low, float high) {
     return t > low && t < high;
@@ -155,37 +165,41 @@ inline float RandomSpotCoordinate() {
     return static_cast<float>(std::rand() % 60) * 0.1f - 3;
 }
 
-// A spell effect on the actor's model frame, owned by the actor.
+struct Colour {
+    float r, g, b;
+};
+
+// An effect on the actor's model frame at (x, y, z) relative to it, owned by the actor.
 inline void SpawnOnBody(const Actor& actor, int kind, int shape, int count, float speed,
-                        float scale, float size, float x, float y, float z, float r, float g,
-                        float b, int texture, float damage = 0, int element = 0) {
-    SpawnEffect(kind, shape, actor.slot, actor.frame, count, speed, scale, size, x, y, z, r, g, b,
-                texture, damage, element);
+                        float scale, float size, float x, float y, float z, Colour colour,
+                        int texture, float damage = 0, int element = 0) {
+    SpawnEffect(kind, shape, actor.slot, actor.frame, count, speed, scale, size, x, y, z, colour.r,
+                colour.g, colour.b, texture, damage, element);
 }
 
 // The impact that accompanies an ice shard landing at (x, z).
 inline void SpawnImpactPair(const Actor& actor, float x, float z) {
-    SpawnOnBody(actor, 5, 3, 30, 0.025f, 6, 3, x, 0.2f, z, 0.9f, 0.9f, 1, 21);
-    SpawnOnBody(actor, 3, 1, 1, 0.005f, 6, 6, x, 0.2f, z, 0.9f, 0.9f, 1, 10);
+    SpawnOnBody(actor, 5, 3, 30, 0.025f, 6, 3, x, 0.2f, z, {0.9f, 0.9f, 1}, 21);
+    SpawnOnBody(actor, 3, 1, 1, 0.005f, 6, 6, x, 0.2f, z, {0.9f, 0.9f, 1}, 10);
 }
 
 // A lightning strike at (x, z) with its spark cloud; `count` of each, the strike harmful.
 inline void SpawnLightningAt(const Actor& actor, int count, int cloudCount, float x, float z,
                              float damage) {
-    SpawnOnBody(actor, 13, 7, count, 0.02f, 10, 1, x, 0.2f, z, 0.7f, 0.7f, 1, 16, damage, 2);
-    SpawnOnBody(actor, 15, 2, cloudCount, 0.02f, 10, 1.5f, x, 0.4f, z, 1, 0.9f, 0.7f, 18);
+    SpawnOnBody(actor, 13, 7, count, 0.02f, 10, 1, x, 0.2f, z, {0.7f, 0.7f, 1}, 16, damage, 2);
+    SpawnOnBody(actor, 15, 2, cloudCount, 0.02f, 10, 1.5f, x, 0.4f, z, {1, 0.9f, 0.7f}, 18);
 }
 
 // The ring of flame round the body that a fire or holy spell raises.
 inline void SpawnFireRing(const Actor& actor, int count, int texture) {
-    SpawnOnBody(actor, 4, 3, count, 0.025f, 6, 4, 0, 1.5f, 0, 1, 1, 1, texture);
+    SpawnOnBody(actor, 4, 3, count, 0.025f, 6, 4, 0, 1.5f, 0, {1, 1, 1}, texture);
 }
 
 // A fire drop falling on a random spot round the body.
 inline void SpawnRandomFireDrop(const Actor& actor) {
     const float x = RandomSpotCoordinate();
     const float z = RandomSpotCoordinate();
-    SpawnOnBody(actor, 18, 2, 20, 0.06f, 6, 2, x, 5, z, 1, 0.9f, 0.7f, 18, 150, 1);
+    SpawnOnBody(actor, 18, 2, 20, 0.06f, 6, 2, x, 5, z, {1, 0.9f, 0.7f}, 18, 150, 1);
 }
 
 // Five holy lights in an arc five ahead of the body; only the last, the highest, is harmful.
@@ -193,7 +207,7 @@ inline void SpawnFiveHolyLights(const Actor& actor) {
     constexpr float kSpots[5][2] = {{3, 1}, {-3, 1}, {2.6f, 3.4f}, {-2.6f, 3.4f}, {0, 4}};
     for (int i = 0; i < 5; ++i) {
         const bool last = i == 4;
-        SpawnOnBody(actor, 16, 2, 20, 0.03f, 4, 1, kSpots[i][0], kSpots[i][1], -5, 0.7f, 1, 0.9f,
+        SpawnOnBody(actor, 16, 2, 20, 0.03f, 4, 1, kSpots[i][0], kSpots[i][1], -5, {0.7f, 1, 0.9f},
                     18, last ? 300.0f : 0.0f, last ? 4 : 0);
     }
 }

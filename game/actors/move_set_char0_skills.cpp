@@ -30,20 +30,20 @@ void SpawnOnBlade(const Actor* player, int blade, int kind, int shape, int count
 
 void SpawnIceShard(const Actor* player, float scale, float size, float x, float z, float damage,
                    int element) {
-    SpawnOnBody(*player, 19, 8, 20, 0.07f, scale, size, x, 0, z, 0.8f, 0.8f, 1, 17, damage,
+    SpawnOnBody(*player, 19, 8, 20, 0.07f, scale, size, x, 0, z, {0.8f, 0.8f, 1}, 17, damage,
                 element);
 }
 
 void SpawnFlashCone(const Actor* player) {
-    SpawnOnBody(*player, 3, 5, 3, 0.01f, 1, 3, 0, 0, 0, 0.7f, 1, 0.9f, 11);
+    SpawnOnBody(*player, 3, 5, 3, 0.01f, 1, 3, 0, 0, 0, {0.7f, 1, 0.9f}, 11);
 }
 
 // A bomb ahead of the body with its burst and flash; `r, g, b` colour all three.
 void SpawnBombAhead(const Actor* player, float z, float r, float g, float b, float damage,
                     int element) {
-    SpawnOnBody(*player, 17, 5, 3, 0.01f, 0.8f, 3, 0, 0, z, r, g, b, 11, damage, element);
-    SpawnOnBody(*player, 5, 2, 30, 0.03f, 4, 4, 0, 0.5f, z, r, g, b, 18);
-    SpawnOnBody(*player, 3, 1, 1, 0.01f, 8, 8, 0, 0.5f, z, r, g, b, 10);
+    SpawnOnBody(*player, 17, 5, 3, 0.01f, 0.8f, 3, 0, 0, z, {r, g, b}, 11, damage, element);
+    SpawnOnBody(*player, 5, 2, 30, 0.03f, 4, 4, 0, 0.5f, z, {r, g, b}, 18);
+    SpawnOnBody(*player, 3, 1, 1, 0.01f, 8, 8, 0, 0.5f, z, {r, g, b}, 10);
 }
 
 void SpawnThreeLightnings(const Actor* player) {
@@ -98,7 +98,7 @@ void EmitRightVolley(Actor* player) {
     const int element = Right().element;
     switch (RightSword()) {
         case 0:
-            SpawnOnBody(*player, 21, 1, 20, 0.02f, 10, 0.1f, 0, 1, -1, 1, 1, 1, 24,
+            SpawnOnBody(*player, 21, 1, 20, 0.02f, 10, 0.1f, 0, 1, -1, {1, 1, 1}, 24,
                         Right().powerB * 1.5f, 0);
             counter = 21;
             return;
@@ -112,29 +112,32 @@ void EmitRightVolley(Actor* player) {
             return;
         }
         case 9:
-            SpawnOnBody(*player, 13, 7, 20, 0.02f, 10, 1, 0, 0.2f, -1.5f, 0.7f, 0.7f, 1, 16, power,
-                        element);
-            SpawnOnBody(*player, 15, 2, 10, 0.02f, 10, 1.5f, 0, 0.4f, -1.5f, 1, 0.9f, 0.7f, 18);
+            SpawnOnBody(*player, 13, 7, 20, 0.02f, 10, 1, 0, 0.2f, -1.5f, {0.7f, 0.7f, 1}, 16,
+                        power, element);
+            SpawnOnBody(*player, 15, 2, 10, 0.02f, 10, 1.5f, 0, 0.4f, -1.5f, {1, 0.9f, 0.7f}, 18);
             counter = 21;
             return;
         case 10:
-            SpawnOnBody(*player, 11, 3, 30, 0.04f, 10, 0.2f, 0, 1, -1, 1, 1, 1, 19, power, element);
+            SpawnOnBody(*player, 11, 3, 30, 0.04f, 10, 0.2f, 0, 1, -1, {1, 1, 1}, 19, power,
+                        element);
             counter = 21;
             return;
         case 15:
             if (counter % 4 == 0) {
                 if (counter < 7) {
-                    SpawnOnBody(*player, 8, 2, 30, 0.05f, 6, 3, 0, 0.2f, -2, 0.5f, 0.6f, 0.8f, 18);
-                    SpawnOnBody(*player, 3, 1, 1, 0.005f, 8, 8, 0, 0.2f, -2, 0.4f, 0.6f, 0.7f, 10);
+                    SpawnOnBody(*player, 8, 2, 30, 0.05f, 6, 3, 0, 0.2f, -2, {0.5f, 0.6f, 0.8f},
+                                18);
+                    SpawnOnBody(*player, 3, 1, 1, 0.005f, 8, 8, 0, 0.2f, -2, {0.4f, 0.6f, 0.7f},
+                                10);
                 }
-                SpawnOnBody(*player, 23, 9, 2, 0.005f, 3, 1, 0, 0, -2, 0.6f, 0.7f, 0.9f, 25, power,
-                            element);
+                SpawnOnBody(*player, 23, 9, 2, 0.005f, 3, 1, 0, 0, -2, {0.6f, 0.7f, 0.9f}, 25,
+                            power, element);
             }
             ++counter;
             return;
         case 16: {
             const auto arc = [&](float x, float y, float z, float damage) {
-                SpawnOnBody(*player, 16, 2, 20, 0.05f, 4, 1, x, y, z, 1, 0.9f, 0.5f, 15, damage,
+                SpawnOnBody(*player, 16, 2, 20, 0.05f, 4, 1, x, y, z, {1, 0.9f, 0.5f}, 15, damage,
                             damage > 0 ? 1 : 0);
             };
             const bool volley = counter == 15 || counter == 10 || counter == 5;
@@ -147,7 +150,7 @@ void EmitRightVolley(Actor* player) {
             } else if (counter == 5) {
                 arc(0, 4, -2, 20);
             }
-            if (volley) SpawnOnBody(*player, 4, 3, 20, 0.025f, 6, 4, 0, 1.5f, 0, 1, 1, 1, 19);
+            if (volley) SpawnOnBody(*player, 4, 3, 20, 0.025f, 6, 4, 0, 1.5f, 0, {1, 1, 1}, 19);
             ++counter;
             return;
         }
@@ -155,8 +158,8 @@ void EmitRightVolley(Actor* player) {
             constexpr float kSpots[5][2] = {{3, 1}, {-3, 1}, {2.6f, 3.4f}, {-2.6f, 3.4f}, {0, 4}};
             for (int i = 0; i < 5; ++i) {
                 const bool last = i == 4;
-                SpawnOnBody(*player, 16, 3, 20, 0.05f, 4, 1, kSpots[i][0], kSpots[i][1], -2, 1, 1,
-                            1, 21, last ? 20.0f : 0.0f, last ? 3 : 0);
+                SpawnOnBody(*player, 16, 3, 20, 0.05f, 4, 1, kSpots[i][0], kSpots[i][1], -2,
+                            {1, 1, 1}, 21, last ? 20.0f : 0.0f, last ? 3 : 0);
             }
             SpawnFireRing(*player, 40, 22);
             counter = 21;
@@ -165,10 +168,10 @@ void EmitRightVolley(Actor* player) {
         case 18: {
             constexpr float kSpots[3][2] = {{0, -4}, {-2.5f, -2.5f}, {2.5f, -2.5f}};
             for (const auto& spot : kSpots) {
-                SpawnOnBody(*player, 24, 7, 3, 0.02f, 10, 1, spot[0], 0.2f, spot[1], 0.7f, 0.7f, 1,
-                            16, 20, 2);
-                SpawnOnBody(*player, 15, 2, 3, 0.02f, 10, 1.5f, spot[0], 0.4f, spot[1], 1, 0.9f,
-                            0.7f, 18);
+                SpawnOnBody(*player, 24, 7, 3, 0.02f, 10, 1, spot[0], 0.2f, spot[1],
+                            {0.7f, 0.7f, 1}, 16, 20, 2);
+                SpawnOnBody(*player, 15, 2, 3, 0.02f, 10, 1.5f, spot[0], 0.4f, spot[1],
+                            {1, 0.9f, 0.7f}, 18);
             }
             counter = 21;
             return;
@@ -197,7 +200,7 @@ void EmitMagicSkill(Actor* player) {
     if (player->command == 7) {
         switch (magic) {
             case 1:
-                SpawnOnBody(*player, 11, 3, 20, 0.04f, 10, 0.2f, 0, 1.5f, -1, 1, 1, 1, 19, 20, 1);
+                SpawnOnBody(*player, 11, 3, 20, 0.04f, 10, 0.2f, 0, 1.5f, -1, {1, 1, 1}, 19, 20, 1);
                 SpawnFireRing(*player, 40, 19);
                 counter = 20;
                 break;
@@ -211,13 +214,13 @@ void EmitMagicSkill(Actor* player) {
                 counter = 20;
                 break;
             case 4:
-                SpawnOnBody(*player, 16, 2, 20, 0.06f, 4, 1, 0, 4, -2.5f, 0.7f, 1, 0.9f, 18, 100,
+                SpawnOnBody(*player, 16, 2, 20, 0.06f, 4, 1, 0, 4, -2.5f, {0.7f, 1, 0.9f}, 18, 100,
                             4);
                 SpawnFireRing(*player, 40, 22);
                 counter = 20;
                 break;
             case 5:
-                SpawnOnBody(*player, 18, 2, 20, 0.06f, 6, 2, 0, 5, -2.5f, 1, 0.9f, 0.7f, 18, 150,
+                SpawnOnBody(*player, 18, 2, 20, 0.06f, 6, 2, 0, 5, -2.5f, {1, 0.9f, 0.7f}, 18, 150,
                             1);
                 counter = 20;
                 break;
@@ -228,7 +231,7 @@ void EmitMagicSkill(Actor* player) {
     } else if (player->command == 8) {
         switch (magic) {
             case 1:
-                SpawnOnBody(*player, 11, 3, 20, 0.04f, 12, 0.2f, 0, 1.5f, -1, 1, 1, 1, 19, 30, 1);
+                SpawnOnBody(*player, 11, 3, 20, 0.04f, 12, 0.2f, 0, 1.5f, -1, {1, 1, 1}, 19, 30, 1);
                 SpawnFireRing(*player, 40, 19);
                 counter = 20;
                 break;
@@ -254,7 +257,7 @@ void EmitMagicSkill(Actor* player) {
                 for (int i = 0; i < 3; ++i) {
                     const bool last = i == 2;
                     SpawnOnBody(*player, 16, 2, 20, 0.04f, 4, 1, kSpots[i][0], kSpots[i][1], -4,
-                                0.7f, 1, 0.9f, 18, last ? 200.0f : 0.0f, last ? 4 : 0);
+                                {0.7f, 1, 0.9f}, 18, last ? 200.0f : 0.0f, last ? 4 : 0);
                 }
                 SpawnFireRing(*player, 40, 22);
                 counter = 20;
@@ -278,7 +281,7 @@ void ChannelMagic(Actor* player) {
     int& counter = player->effectLatch;
     switch (g_liveRecord.magicIndex) {
         case 1:
-            SpawnOnBody(*player, 11, 3, 20, 0.04f, 15, 0.2f, 0, 1.5f, -1, 1, 1, 1, 19, 40, 1);
+            SpawnOnBody(*player, 11, 3, 20, 0.04f, 15, 0.2f, 0, 1.5f, -1, {1, 1, 1}, 19, 40, 1);
             SpawnFireRing(*player, 40, 19);
             counter = 40;
             break;
@@ -319,23 +322,23 @@ void SpawnLeftSkillSpell(Actor* player) {
     const int element = Left().element;
     switch (LeftSword()) {
         case 3:
-            SpawnOnBody(*player, 11, 2, 50, 0.02f, 6, 0.2f, 0, 1, -1, 0.7f, 1, 0.9f, 18, power,
+            SpawnOnBody(*player, 11, 2, 50, 0.02f, 6, 0.2f, 0, 1, -1, {0.7f, 1, 0.9f}, 18, power,
                         element);
             break;
         case 4:
             SpawnIceShard(player, 2, 1.5f, 0, -2.5f, power, element);
-            SpawnOnBody(*player, 5, 3, 30, 0.025f, 6, 4.5f, 0, 0.2f, -2.5f, 0.9f, 0.9f, 1, 21);
-            SpawnOnBody(*player, 3, 1, 1, 0.005f, 6, 6, 0, 0.2f, -2.5f, 0.9f, 0.9f, 1, 10);
+            SpawnOnBody(*player, 5, 3, 30, 0.025f, 6, 4.5f, 0, 0.2f, -2.5f, {0.9f, 0.9f, 1}, 21);
+            SpawnOnBody(*player, 3, 1, 1, 0.005f, 6, 6, 0, 0.2f, -2.5f, {0.9f, 0.9f, 1}, 10);
             break;
         case 8:
-            SpawnOnBody(*player, 5, 2, 30, 0.03f, 4, 4, 0, 0.5f, -3, 0.9f, 0.9f, 1, 14);
+            SpawnOnBody(*player, 5, 2, 30, 0.03f, 4, 4, 0, 0.5f, -3, {0.9f, 0.9f, 1}, 14);
             for (float z : {-0.1f, 0.2f, 0.5f})
                 SpawnOnBlade(player, kLeftBlade, 2, 2, 20, 0.08f, 6, 6, 0, 0, z, 0.9f, 0.9f, 1, 14);
             break;
         case 9:
-            SpawnOnBody(*player, 14, 7, 20, 0.02f, 10, 1, 0, 0.2f, -1.5f, 0.7f, 0.7f, 1, 16, power,
-                        element);
-            SpawnOnBody(*player, 15, 2, 10, 0.02f, 10, 1.5f, 0, 0.4f, -1.5f, 1, 0.9f, 0.7f, 18,
+            SpawnOnBody(*player, 14, 7, 20, 0.02f, 10, 1, 0, 0.2f, -1.5f, {0.7f, 0.7f, 1}, 16,
+                        power, element);
+            SpawnOnBody(*player, 15, 2, 10, 0.02f, 10, 1.5f, 0, 0.4f, -1.5f, {1, 0.9f, 0.7f}, 18,
                         0.07f);
             break;
         case 10:
@@ -557,7 +560,7 @@ bool RunChar0Motion22LeftWeaponSkill3(Actor* player) {
     const bool firstBeat = InWindow(t, 131.5f, 132);
     const bool beat = firstBeat || InWindow(t, 132.5f, 133) || InWindow(t, 133.5f, 134);
     if (beat && sword == 16) {
-        SpawnOnBody(*player, 4, 3, 20, 0.025f, 8, 8, 0, 1, 0, 1, 1, 1, 19);
+        SpawnOnBody(*player, 4, 3, 20, 0.025f, 8, 8, 0, 1, 0, {1, 1, 1}, 19);
         if (firstBeat) {
             PlayWave(kWaveBlaze);
             SpawnOnBlade(player, kLeftBlade, 2, 3, 60, 0.1f, 8, 8, 0, 0, -0.1f, 1, 1, 1, 19, 0.05f);
@@ -565,11 +568,11 @@ bool RunChar0Motion22LeftWeaponSkill3(Actor* player) {
     }
     if (beat && FirstStepOfEffect(player)) {
         if (sword == 2) {
-            SpawnOnBody(*player, 3, 2, 1, 0.01f, 6, 6, 0, 1, 0, 0.9f, 0.9f, 1, 10);
+            SpawnOnBody(*player, 3, 2, 1, 0.01f, 6, 6, 0, 1, 0, {0.9f, 0.9f, 1}, 10);
         } else if (sword == 12) {
             SpawnIceShard(player, 0.75f, 0.75f, 0, 0, Left().powerB * 0.8f, 3);
-            SpawnOnBody(*player, 5, 3, 30, 0.025f, 6, 4.5f, 0, 0.2f, 0, 0.9f, 0.9f, 1, 21);
-            SpawnOnBody(*player, 3, 1, 1, 0.005f, 6, 6, 0, 0.2f, 0, 0.9f, 0.9f, 1, 10);
+            SpawnOnBody(*player, 5, 3, 30, 0.025f, 6, 4.5f, 0, 0.2f, 0, {0.9f, 0.9f, 1}, 21);
+            SpawnOnBody(*player, 3, 1, 1, 0.005f, 6, 6, 0, 0.2f, 0, {0.9f, 0.9f, 1}, 10);
         }
     }
     if (!flash && !beat) player->effectLatch = 0;
@@ -642,7 +645,7 @@ bool RunChar0Motion24RightWeaponSkill3(Actor* player) {
             SpawnOnBlade(player, kRightBlade, 2, 2, 60, 0.04f, 8, 4, 0, 0, -0.12f, 1, 0, 0, 18);
     }
     if (shot && FirstStepOfEffect(player) && sword == 13)
-        SpawnOnBody(*player, 11, 3, 20, 0.04f, 15, 0.2f, 0, 1.5f, -2, 1, 1, 1, 19,
+        SpawnOnBody(*player, 11, 3, 20, 0.04f, 15, 0.2f, 0, 1.5f, -2, {1, 1, 1}, 19,
                     Right().powerB * 0.8f, Right().element);
     if (!flash && !glint && !shot) player->effectLatch = 0;
     if (InWindow(t, 237, 238.8f)) {
@@ -868,9 +871,9 @@ bool RunChar0Motion30RightWeaponSkill4(Actor* player) {
         effectWindow = true;
         if (!FirstStepOfEffect(player)) continue;
         if (sword == 19)
-            SpawnOnBody(*player, 20, 3, 30, 0.03f, 4, 6, 0, 1, 0, 1, 1, 1, 22);
+            SpawnOnBody(*player, 20, 3, 30, 0.03f, 4, 6, 0, 1, 0, {1, 1, 1}, 22);
         else if (sword == 20)
-            SpawnOnBody(*player, 20, 3, 30, 0.03f, 4, 6, 0, 1, 0, 1, 1, 1, 19 + i);
+            SpawnOnBody(*player, 20, 3, 30, 0.03f, 4, 6, 0, 1, 0, {1, 1, 1}, 19 + i);
         SpawnFlashCone(player);
     }
     if (InWindow(t, 236.6f, 236.8f)) {
@@ -911,7 +914,7 @@ bool RunChar0Motion31LeftWeaponSkill8(Actor* player) {
     if (InWindow(t, 255, 255.2f)) PlayWave(kWaveSword);
     if (InWindow(t, 235, 235.1f)) {
         if (FirstStepOfEffect(player)) {
-            SpawnOnBody(*player, 20, 3, 30, 0.03f, 4, 6, 0, 1, 0, 1, 1, 1, 21);
+            SpawnOnBody(*player, 20, 3, 30, 0.03f, 4, 6, 0, 1, 0, {1, 1, 1}, 21);
             SpawnFlashCone(player);
         }
     } else {

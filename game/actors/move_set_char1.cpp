@@ -595,10 +595,10 @@ bool RunChar1Motion26Burst(Actor* player) {
     const bool blast = InWindow(t, 61.8f, 62.2f);
     if (flash && FirstStepOfEffect(player)) SpawnCastFlash(*player, 15);
     if (blast && FirstStepOfEffect(player)) {
-        SpawnOnBody(*player, 17, 5, 3, 0.01f, 0.8f, 3, 0, 0, 0, 0.7f, 1, 0.9f, 11);
-        SpawnOnBody(*player, 5, 2, 30, 0.03f, 4, 4, 0, 0.5f, 0, 0.7f, 1, 0.9f, 18);
-        SpawnOnBody(*player, 3, 1, 1, 0.01f, 4, 4, 0, 0.5f, 0, 0.7f, 1, 0.9f, 10);
-        SpawnOnBody(*player, 3, 1, 1, 0.01f, 8, 8, 0, 1.5f, 0, 0.7f, 1, 0.9f, 10);
+        SpawnOnBody(*player, 17, 5, 3, 0.01f, 0.8f, 3, 0, 0, 0, {0.7f, 1, 0.9f}, 11);
+        SpawnOnBody(*player, 5, 2, 30, 0.03f, 4, 4, 0, 0.5f, 0, {0.7f, 1, 0.9f}, 18);
+        SpawnOnBody(*player, 3, 1, 1, 0.01f, 4, 4, 0, 0.5f, 0, {0.7f, 1, 0.9f}, 10);
+        SpawnOnBody(*player, 3, 1, 1, 0.01f, 8, 8, 0, 1.5f, 0, {0.7f, 1, 0.9f}, 10);
     }
     if (!flash && !blast) player->effectLatch = 0;
     HitInWindow(*player, player->hitLatch, blast,

@@ -45,21 +45,21 @@ void CastFlashOnce(Actor* player, bool inWindow) {
 }
 
 void SpawnIceCrystal(const Actor* player, float scale, float size, float x, float z, float damage) {
-    SpawnOnBody(*player, 25, 8, 5, 0.07f, scale, size, x, 0, z, 0.8f, 0.8f, 1, 17, damage, 3);
+    SpawnOnBody(*player, 25, 8, 5, 0.07f, scale, size, x, 0, z, {0.8f, 0.8f, 1}, 17, damage, 3);
     SpawnImpactPair(*player, x, z);
 }
 
 void SpawnIceShard(const Actor* player, float scale, float x, float z) {
-    SpawnOnBody(*player, 19, 8, 20, 0.07f, scale, scale, x, 0, z, 0.8f, 0.8f, 1, 17, 15, 3);
+    SpawnOnBody(*player, 19, 8, 20, 0.07f, scale, scale, x, 0, z, {0.8f, 0.8f, 1}, 17, 15, 3);
     SpawnImpactPair(*player, x, z);
 }
 
 // A fire bomb with its burst and flash at (0, 0, z); `scale`/`size` of the bomb and the flash.
 void SpawnFireBomb(const Actor* player, float z, float bombScale, float bombSize, float damage) {
-    SpawnOnBody(*player, 17, 5, 3, 0.01f, bombScale, bombSize, 0, 0, z, 1, 0.9f, 0.6f, 11, damage,
+    SpawnOnBody(*player, 17, 5, 3, 0.01f, bombScale, bombSize, 0, 0, z, {1, 0.9f, 0.6f}, 11, damage,
                 1);
-    SpawnOnBody(*player, 5, 2, 30, 0.03f, 4, 4, 0, 0.5f, z, 1, 0.9f, 0.6f, 18);
-    SpawnOnBody(*player, 3, 1, 1, 0.01f, 6, 6, 0, 0.5f, z, 1, 0.9f, 0.6f, 10);
+    SpawnOnBody(*player, 5, 2, 30, 0.03f, 4, 4, 0, 0.5f, z, {1, 0.9f, 0.6f}, 18);
+    SpawnOnBody(*player, 3, 1, 1, 0.01f, 6, 6, 0, 0.5f, z, {1, 0.9f, 0.6f}, 10);
 }
 
 // Slots 29, 31 and 36: a lunge with both fists, three effect beats between 229.5 and 230.8.
@@ -203,7 +203,7 @@ void EmitMagic1B(Actor* player) {
     int& counter = player->effectLatch;
     switch (g_liveRecord.magicIndex) {
         case 1:
-            SpawnOnBody(*player, 11, 3, 20, 0.04f, 12, 0.2f, 0, 1.5f, -1, 1, 1, 1, 19, 30, 1);
+            SpawnOnBody(*player, 11, 3, 20, 0.04f, 12, 0.2f, 0, 1.5f, -1, {1, 1, 1}, 19, 30, 1);
             SpawnFireRing(*player, 40, 19);
             counter = 21;
             break;
@@ -286,7 +286,7 @@ bool RunChar1Motion22Magic1C(Actor* player) {
 
 bool RunChar1Motion27Special7A(Actor* player) {
     return RunStraight(player, {0.12f, 0.1f, 27, kReactStagger}, [&] {
-        SpawnOnBody(*player, 3, 2, 1, 0.01f, 6, 6, 0, 1, 0, 0.9f, 0.9f, 1, 10);
+        SpawnOnBody(*player, 3, 2, 1, 0.01f, 6, 6, 0, 1, 0, {0.9f, 0.9f, 1}, 10);
     });
 }
 
@@ -331,7 +331,7 @@ bool RunChar1Motion29Special7C(Actor* player) {
                                       {0.8f, 1, 1, 0.5f},    {0.7f, 0.5f, 1, 0.5f},
                                       {0.6f, 0.5f, 0.5f, 1}, {0.5f, 1, 0.5f, 0.5f}};
         for (const Spark& s : kSparks)
-            SpawnOnBody(*player, 8, 2, 3, 0.025f, 3, 1.5f, 0, s.h, 0, s.r, s.g, s.b, 18);
+            SpawnOnBody(*player, 8, 2, 3, 0.025f, 3, 1.5f, 0, s.h, 0, {s.r, s.g, s.b}, 18);
     });
 }
 
@@ -362,9 +362,9 @@ bool RunChar1Motion32Special8C(Actor* player) {
     return RunCounterWindow(player, 9, 49, [&](int counter) {
         if (counter % 10 != 0) return;
         const float z = -(static_cast<float>(counter) * 0.2f) - 1;
-        SpawnOnBody(*player, 17, 5, 3, 0.01f, 1, 3, 0, 0, z, 1, 0.9f, 0.6f, 11, 60, 1);
-        SpawnOnBody(*player, 5, 2, 30, 0.03f, 4, 4, 0, 0.5f, z, 1, 0.9f, 0.6f, 18);
-        SpawnOnBody(*player, 3, 1, 1, 0.01f, 6, 6, 0, 0.5f, z, 1, 0.9f, 0.6f, 10);
+        SpawnOnBody(*player, 17, 5, 3, 0.01f, 1, 3, 0, 0, z, {1, 0.9f, 0.6f}, 11, 60, 1);
+        SpawnOnBody(*player, 5, 2, 30, 0.03f, 4, 4, 0, 0.5f, z, {1, 0.9f, 0.6f}, 18);
+        SpawnOnBody(*player, 3, 1, 1, 0.01f, 6, 6, 0, 0.5f, z, {1, 0.9f, 0.6f}, 10);
     });
 }
 
@@ -405,8 +405,9 @@ bool RunChar1Motion35Special9C(Actor* player) {
 }
 
 bool RunChar1Motion36Special10A(Actor* player) {
-    return RunUppercut(player, {0.06f, 0.3f, 36, 7, 110, kElemHoly},
-                       [&] { SpawnOnBody(*player, 4, 3, 40, 0.025f, 6, 4, 0, 1, 0, 1, 1, 1, 22); });
+    return RunUppercut(player, {0.06f, 0.3f, 36, 7, 110, kElemHoly}, [&] {
+        SpawnOnBody(*player, 4, 3, 40, 0.025f, 6, 4, 0, 1, 0, {1, 1, 1}, 22);
+    });
 }
 
 bool RunChar1Motion37Special10B(Actor* player) {
@@ -437,7 +438,7 @@ bool RunChar1Motion37Special10B(Actor* player) {
     const bool shot = InWindow(t, 206.3f, 206.8f);
     CastFlashOnce(player, flash);
     if (shot && FirstStepOfEffect(player)) {
-        SpawnOnBody(*player, 11, 2, 20, 0.04f, 12, 0.25f, 0, 1.5f, -1, 0.7f, 1, 0.9f, 18, 30, 4);
+        SpawnOnBody(*player, 11, 2, 20, 0.04f, 12, 0.25f, 0, 1.5f, -1, {0.7f, 1, 0.9f}, 18, 30, 4);
         SpawnFireRing(*player, 40, 22);
     }
     if (!flash && !shot) player->effectLatch = 0;

@@ -191,9 +191,9 @@ bool RunChar2Motion10MagicCast(Actor* player) {
     } else if (InWindow(t, 61, 62)) {
         const int command = player->command;
         if (command == 7 && counter < 20) {
-            SpawnOnBody(*player, 14, 7, 20, 0.02f, 10, 1, 0, 0.2f, -1.5f, 0.7f, 0.7f, 1, 16, 20,
+            SpawnOnBody(*player, 14, 7, 20, 0.02f, 10, 1, 0, 0.2f, -1.5f, {0.7f, 0.7f, 1}, 16, 20,
                         kElemThunder);
-            SpawnOnBody(*player, 15, 2, 10, 0.02f, 10, 1.5f, 0, 0.4f, -1.5f, 1, 0.9f, 0.7f, 18,
+            SpawnOnBody(*player, 15, 2, 10, 0.02f, 10, 1.5f, 0, 0.4f, -1.5f, {1, 0.9f, 0.7f}, 18,
                         0.07f);
             counter += 20;
         } else if ((command == 8 && counter < 20) || (command == 9 && counter < 40)) {

@@ -50,7 +50,7 @@ void RaiseWhirlwind(const Actor* player) {
     const int command = player->command;
     if (command < 7 || command > 9) return;
     const Whirlwind& w = kByCommand[command - 7];
-    SpawnOnBody(*player, 9, 10, w.pieces, 0.04f, w.size, w.size, 0, 0.01f, w.z, 0.6f, 0.9f, 0.8f,
+    SpawnOnBody(*player, 9, 10, w.pieces, 0.04f, w.size, w.size, 0, 0.01f, w.z, {0.6f, 0.9f, 0.8f},
                 23, 20, kElemNone);
 }
 
