@@ -10,21 +10,90 @@ int g_skillStage = 0;
 
 using namespace char0;
 
-bool RunChar0Motion00RightStrike(Actor* player) {
+namespace {
+
+// A blow from one blade's tip with the power of the sword in that hand, its slash or its thrust
+// power times `factor`.
+struct BladeBlow {
+    int blade;  // kRightBlade or kLeftBlade
+    bool thrust;
+    float factor;
+    float reach;
+    int reaction;
+};
+
+MotionBlow BlowOf(const Actor* player, const BladeBlow& b) {
+    const SwordRecord& sword = b.blade == kRightBlade ? Right() : Left();
+    const float power = (b.thrust ? sword.powerB : sword.powerA) * b.factor;
+    constexpr float kPush = 0.06f;
+    return b.blade == kRightBlade ? RightBlow(player, b.reach, power, kPush, b.reaction)
+                                  : LeftBlow(player, b.reach, power, kPush, b.reaction);
+}
+
+// A single strike: the swing sound, then a fast part in which the body lunges and hits inside
+// the hit window; a strike with `lungesOnlyWhileHitting` stands still in the rest of it.
+struct SingleStrike {
+    float step;  // every step's advance
+    AnimWindow swing;
+    AnimWindow fast;
+    float fastStep;  // the further advance in the fast part
+    float lunge;
+    bool lungesOnlyWhileHitting;
+    AnimWindow hit;
+    BladeBlow blow;
+};
+
+// The single strikes of the basic chain and of the first right-hand request, by slot: step,
+// swing, fast part, fast step; lunge, whether it lunges only while hitting, hit window, blow.
+// clang-format off
+constexpr SingleStrike kStrike00 = {0.06f, {81, 81.5f},       {81, 89},       0.46f,
+    0.1f,  true,  {81, 83},         {kRightBlade, true, 1, 0.5f, kReactStagger}};
+constexpr SingleStrike kStrike02 = {0.07f, {81, 81.5f},       {81, 89},       0.4f,
+    0.2f,  true,  {81, 85},         {kRightBlade, true, 1.5f, 0.5f, kReactHeavyHit}};
+constexpr SingleStrike kStrike03 = {0.07f, {101, 101.13f},    {101, 103},     0.1f,
+    0.1f,  false, {102, 102.5f},    {kLeftBlade, false, 1, 1, kReactFlinch}};
+constexpr SingleStrike kStrike04 = {0.07f, {104, 104.13f},    {104, 106},     0.1f,
+    0.1f,  false, {104.5f, 105.8f}, {kLeftBlade, false, 0.8f, 1, kReactFlinch}};
+constexpr SingleStrike kStrike05 = {0.07f, {107, 107.2f},     {107, 109},     0.1f,
+    0.1f,  false, {107.8f, 108.8f}, {kLeftBlade, false, 1.2f, 1, kReactFlinch}};
+constexpr SingleStrike kStrike06 = {0.09f, {110.5f, 110.7f},  {110.5f, 113},  0.11f,
+    0.1f,  false, {110.5f, 112.5f}, {kLeftBlade, false, 1.5f, 1, kReactKnockdown}};
+constexpr SingleStrike kStrike07 = {0.05f, {131, 131.4f},     {131, 135},     0.3f,
+    0.2f,  false, {131, 134.5f},    {kLeftBlade, true, 1, 1, kReactBlowback}};
+constexpr SingleStrike kStrike08 = {0.08f, {141, 141.22f},    {141, 144},     0.15f,
+    0.05f, false, {141, 143.5f},    {kRightBlade, false, 0.8f, 1, kReactFlinch}};
+constexpr SingleStrike kStrike09 = {0.15f, {147, 147.3f},     {147, 150},     0.15f,
+    0.05f, false, {147, 149.5f},    {kLeftBlade, true, 1.3f, 1, kReactLaunch}};
+constexpr SingleStrike kStrike10 = {0.07f, {81, 81.5f},       {81, 89},       0.42f,
+    0.4f,  true,  {81, 85},         {kRightBlade, true, 1.5f, 1, kReactHeavyHit}};
+// clang-format on
+
+void RunSingleStrike(Actor* player, const SingleStrike& s) {
     ShowMotionPose(player);
     float& t = player->animTime;
-    t += 0.06f;
-    if (InWindow(t, 81, 81.5f)) PlaySwing();
-    if (InWindow(t, 81, 89)) {
-        t += 0.46f;
-        if (t <= 83) {
-            LungeForward(player, 0.1f);
-            HitOnce(player, RightBlow(player, 0.5f, Right().powerB, 0.06f, kReactStagger));
-        }
-        if (t > 83) player->hitLatch = 0;
-    }
-    if (t >= 90) EndMotion(player);
+    t += s.step;
+    if (InWindow(t, s.swing)) PlaySwing();
+    if (!InWindow(t, s.fast)) return;
+    t += s.fastStep;
+    const bool hitting = InWindow(t, s.hit);
+    if (hitting || !s.lungesOnlyWhileHitting) LungeForward(player, s.lunge);
+    if (hitting)
+        HitOnce(player, BlowOf(player, s.blow));
+    else
+        player->hitLatch = 0;
+}
+
+// The end of a basic strike at `end`.
+bool EndStrikeAt(Actor* player, float end) {
+    if (player->animTime >= end) EndMotion(player);
     return true;
+}
+
+}  // namespace
+
+bool RunChar0Motion00RightStrike(Actor* player) {
+    RunSingleStrike(player, kStrike00);
+    return EndStrikeAt(player, 90);
 }
 
 bool RunChar0Motion01RightTripleStrike(Actor* player) {
@@ -45,162 +114,60 @@ bool RunChar0Motion01RightTripleStrike(Actor* player) {
 }
 
 bool RunChar0Motion02RightHeavyStrike(Actor* player) {
-    ShowMotionPose(player);
-    float& t = player->animTime;
-    t += 0.07f;
-    if (InWindow(t, 81, 81.5f)) PlaySwing();
-    if (InWindow(t, 81, 89)) {
-        t += 0.4f;
-        if (t <= 85) {
-            LungeForward(player, 0.2f);
-            HitOnce(player, RightBlow(player, 0.5f, Right().powerB * 1.5f, 0.06f, kReactHeavyHit));
-        }
-        if (t > 85) player->hitLatch = 0;
-    }
-    if (t >= 90) EndMotion(player);
-    return true;
+    RunSingleStrike(player, kStrike02);
+    return EndStrikeAt(player, 90);
 }
 
+// Slots 3 to 5 and 8 skip from the strike to their recovery.
 bool RunChar0Motion03LeftSlash(Actor* player) {
-    ShowMotionPose(player);
+    RunSingleStrike(player, kStrike03);
     float& t = player->animTime;
-    t += 0.07f;
-    if (InWindow(t, 101, 101.13f)) PlaySwing();
-    if (InWindow(t, 101, 103)) {
-        t += 0.1f;
-        LungeForward(player, 0.1f);
-        if (InWindow(t, 102, 102.5f))
-            HitOnce(player, LeftBlow(player, 1.0f, Left().powerA, 0.06f, kReactFlinch));
-        else
-            player->hitLatch = 0;
-    }
     if (t >= 103) t += 0.05f;
     if (t >= 103 && t <= 110) t = 116;
-    if (t >= 118) EndMotion(player);
-    return true;
+    return EndStrikeAt(player, 118);
 }
 
 bool RunChar0Motion04LeftSlash2(Actor* player) {
-    ShowMotionPose(player);
+    RunSingleStrike(player, kStrike04);
     float& t = player->animTime;
-    t += 0.07f;
-    if (InWindow(t, 104, 104.13f)) PlaySwing();
-    if (InWindow(t, 104, 106)) {
-        t += 0.1f;
-        LungeForward(player, 0.1f);
-        if (InWindow(t, 104.5f, 105.8f))
-            HitOnce(player, LeftBlow(player, 1.0f, Left().powerA * 0.8f, 0.06f, kReactFlinch));
-        else
-            player->hitLatch = 0;
-    }
     if (t >= 106 && t < 110) t = 119;
-    if (t >= 120) EndMotion(player);
-    return true;
+    return EndStrikeAt(player, 120);
 }
 
 bool RunChar0Motion05LeftSlash3(Actor* player) {
-    ShowMotionPose(player);
+    RunSingleStrike(player, kStrike05);
     float& t = player->animTime;
-    t += 0.07f;
-    if (InWindow(t, 107, 107.2f)) PlaySwing();
-    if (InWindow(t, 107, 109)) {
-        t += 0.1f;
-        LungeForward(player, 0.1f);
-        if (InWindow(t, 107.8f, 108.8f))
-            HitOnce(player, LeftBlow(player, 1.0f, Left().powerA * 1.2f, 0.06f, kReactFlinch));
-        else
-            player->hitLatch = 0;
-    }
     if (t >= 109 && t < 115) t = 121;
     if (t >= 121) t += 0.05f;
-    if (t >= 124) EndMotion(player);
-    return true;
+    return EndStrikeAt(player, 124);
 }
 
 bool RunChar0Motion06LeftSlash4(Actor* player) {
-    ShowMotionPose(player);
-    float& t = player->animTime;
-    t += 0.09f;
-    if (InWindow(t, 110.5f, 110.7f)) PlaySwing();
-    if (InWindow(t, 110.5f, 113)) {
-        t += 0.11f;
-        LungeForward(player, 0.1f);
-        if (t <= 112.5f)
-            HitOnce(player, LeftBlow(player, 1.0f, Left().powerA * 1.5f, 0.06f, kReactKnockdown));
-        else
-            player->hitLatch = 0;
-    }
-    if (t >= 115) EndMotion(player);
-    return true;
+    RunSingleStrike(player, kStrike06);
+    return EndStrikeAt(player, 115);
 }
 
 bool RunChar0Motion07LeftThrust(Actor* player) {
-    ShowMotionPose(player);
-    float& t = player->animTime;
-    t += 0.05f;
-    if (InWindow(t, 131, 131.4f)) PlaySwing();
-    if (InWindow(t, 131, 135)) {
-        t += 0.3f;
-        LungeForward(player, 0.2f);
-        if (t <= 134.5f)
-            HitOnce(player, LeftBlow(player, 1.0f, Left().powerB, 0.06f, kReactBlowback));
-        else
-            player->hitLatch = 0;
-    }
-    if (t >= 137) EndMotion(player);
-    return true;
+    RunSingleStrike(player, kStrike07);
+    return EndStrikeAt(player, 137);
 }
 
 bool RunChar0Motion08RightSlash(Actor* player) {
-    ShowMotionPose(player);
+    RunSingleStrike(player, kStrike08);
     float& t = player->animTime;
-    t += 0.08f;
-    if (InWindow(t, 141, 141.22f)) PlaySwing();
-    if (InWindow(t, 141, 144)) {
-        t += 0.15f;
-        LungeForward(player, 0.05f);
-        if (t <= 143.5f)
-            HitOnce(player, RightBlow(player, 1.0f, Right().powerA * 0.8f, 0.06f, kReactFlinch));
-        else
-            player->hitLatch = 0;
-    }
     if (t >= 144 && t < 150) t = 154;
-    if (t >= 156) EndMotion(player);
-    return true;
+    return EndStrikeAt(player, 156);
 }
 
 bool RunChar0Motion09LeftFinisher(Actor* player) {
-    ShowMotionPose(player);
-    float& t = player->animTime;
-    t += 0.15f;
-    if (InWindow(t, 147, 147.3f)) PlaySwing();
-    if (InWindow(t, 147, 150)) {
-        t += 0.15f;
-        LungeForward(player, 0.05f);
-        if (t <= 149.5f)
-            HitOnce(player, LeftBlow(player, 1.0f, Left().powerB * 1.3f, 0.06f, kReactLaunch));
-        else
-            player->hitLatch = 0;
-    }
-    if (t >= 153) EndMotion(player);
-    return true;
+    RunSingleStrike(player, kStrike09);
+    return EndStrikeAt(player, 153);
 }
 
 bool RunChar0Motion10SkillType4(Actor* player) {
-    ShowMotionPose(player);
-    float& t = player->animTime;
-    t += 0.07f;
-    if (InWindow(t, 81, 81.5f)) PlaySwing();
-    if (InWindow(t, 81, 89)) {
-        t += 0.42f;
-        if (t <= 85) {
-            LungeForward(player, 0.4f);
-            HitOnce(player, RightBlow(player, 1.0f, Right().powerB * 1.5f, 0.06f, kReactHeavyHit));
-        }
-        if (t > 85) player->hitLatch = 0;
-    }
+    RunSingleStrike(player, kStrike10);
     if (ChainFrom(player, 89, 4, StartSpecialMoveChar0)) return true;
-    if (t >= 90) EndSpecialMotion(player);
+    if (player->animTime >= 90) EndSpecialMotion(player);
     return true;
 }
 
