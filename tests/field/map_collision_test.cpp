@@ -12,7 +12,7 @@
 #include "engine/resource_lists.h"
 #include "engine/sound_effects.h"
 #include "field/collision_geometry.h"
-#include "field/field_graphics.h"
+#include "field/field_objects_fixture.h"
 #include "field/map_collision.h"
 #include "support/sound_files.h"
 #include "win32/win32.h"
@@ -37,7 +37,10 @@ Actor StandingActor(D3DVECTOR at, int slot = 0) {
     return a;
 }
 
-class MapCollisionTest : public fieldtest::FieldGraphicsTest {};
+class MapCollisionTest : public FieldObjectsTest {
+protected:
+    MapCollisionTest() : FieldObjectsTest(fieldtest::Folder::kOptionsOnly) {}
+};
 
 TEST_F(MapCollisionTest, FaceSetKeepsFloorsAndWallsInMeshOrderAndIgnoresDownFacingFaces) {
     Layer layer;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "field/field_graphics.h"
+#include "field/field_objects_fixture.h"
 #include "field/map_loading.h"
 #include "field/world_grid.h"
 
@@ -50,34 +50,35 @@ TEST(MapPaths, EveryLayerIsTheBaseNameAndItsSuffix) {
     }
 }
 
-class MapLoadingTest : public fieldtest::FieldGraphicsTest {
+class MapLoadingTest : public FieldObjectsTest {
 protected:
+    MapLoadingTest() : FieldObjectsTest(fieldtest::Folder::kOptionsOnly) {}
     void SetUp() override {
         if (!fs::exists(fs::path(TOLLAN_DATA_DIR) / "obj/map/compass"))
             GTEST_SKIP() << "the generated data set is not built at " << TOLLAN_DATA_DIR;
-        FieldGraphicsTest::SetUp();
+        FieldObjectsTest::SetUp();
         for (RoomRecord& r : g_roomRecords)
             r = {};
     }
     void TearDown() override {
-        fs::current_path(scratch_.Path());
+        fs::current_path(folder_.Path());
         for (RoomRecord& r : g_roomRecords)
             r = {};
-        if (g_d3drm) FieldGraphicsTest::TearDown();
+        if (g_d3drm) FieldObjectsTest::TearDown();
     }
     // Plays from the generated data set itself.
     void UseGeneratedData() { fs::current_path(TOLLAN_DATA_DIR); }
     // Plays from a scratch copy of the textures, the compass and the files of `maps`.
     void UseCopyOf(std::initializer_list<const char*> maps) {
         const fs::path data(TOLLAN_DATA_DIR);
-        fs::create_directories(scratch_.Path() / "obj/map/06");
-        fs::copy(data / "obj/tex", scratch_.Path() / "obj/tex", fs::copy_options::recursive);
-        fs::copy_file(data / "obj/map/compass", scratch_.Path() / "obj/map/compass");
+        fs::create_directories(folder_.Path() / "obj/map/06");
+        fs::copy(data / "obj/tex", folder_.Path() / "obj/tex", fs::copy_options::recursive);
+        fs::copy_file(data / "obj/map/compass", folder_.Path() / "obj/map/compass");
         for (const fs::directory_entry& entry : fs::directory_iterator(data / "obj/map/06")) {
             const std::string name = entry.path().filename().string();
             for (const char* map : maps)
                 if (name.rfind(map, 0) == 0)
-                    fs::copy_file(entry.path(), scratch_.Path() / "obj/map/06" / name);
+                    fs::copy_file(entry.path(), folder_.Path() / "obj/map/06" / name);
         }
     }
 };
@@ -106,7 +107,7 @@ TEST_F(MapLoadingTest, FramesHangBelowTheActorsParentAndTheCompassOnTheRadar) {
         ASSERT_TRUE(CreateScene());
     }
     // Without the compass file the frames stand but the call fails.
-    fs::current_path(scratch_.Path());
+    fs::current_path(folder_.Path());
     EXPECT_FALSE(CreateMapFrames());
     EXPECT_NE(g_radarFrame, nullptr);
 }
@@ -201,7 +202,7 @@ TEST_F(MapLoadingTest, AMissingLayerLeavesTheLayersBeforeItReplacedAndTheRestAsT
     // no columns and two passages); the lightmap and overlay layers of the generated rooms are
     // alike, so map 49's are swapped for other meshes here.
     UseCopyOf({"01", "50"});
-    const fs::path maps = scratch_.Path() / "obj/map/06";
+    const fs::path maps = folder_.Path() / "obj/map/06";
     fs::copy_file(maps / "50_v", maps / "50_m", fs::copy_options::overwrite_existing);
     fs::copy_file(maps / "50_c", maps / "50_a", fs::copy_options::overwrite_existing);
     fs::copy_file(maps / "50_j", maps / "50_n", fs::copy_options::overwrite_existing);
@@ -218,7 +219,7 @@ TEST_F(MapLoadingTest, AMissingLayerLeavesTheLayersBeforeItReplacedAndTheRestAsT
     }
     for (int missing = 0; missing < 7; ++missing) {
         SCOPED_TRACE(testing::Message() << "without " << suffixes[missing]);
-        const fs::path file = scratch_.Path() / (std::string("obj/map/06/50") + suffixes[missing]);
+        const fs::path file = folder_.Path() / (std::string("obj/map/06/50") + suffixes[missing]);
         const fs::path aside = file.string() + ".aside";
         fs::rename(file, aside);
         ASSERT_TRUE(LoadMap(0));
