@@ -5,6 +5,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "engine/winmain.h"
 #include "host/faults.h"
 #include "run/run_state.h"
+#include "support/game_globals.h"
 #include "win32/keyboard.h"
 #include "win32/timer.h"
 
@@ -237,6 +239,23 @@ TEST(GameDriver, DriversInARowEachStartFromProgramStart) {
         EXPECT_EQ(game.Quit(), 0);
         EXPECT_EQ(d3drm::LiveObjectCount(), 0);
     }
+}
+
+TEST(GameDriver, TheResetPutsEveryGlobalOfTheGameBackAtItsProgramStartValue) {
+    {
+        GameDriver game;
+        g_liveRecord.totalClearPoints = 2001;
+        game.Press(VK_F3);
+        ASSERT_TRUE(game.RunUntil([] { return g_firstPersonView == 1; }, 40, "the toggle"));
+        EXPECT_EQ(game.Quit(), 0);
+    }
+    const auto changed = testenv::GameGlobalsChangedSinceStart();
+    ASSERT_TRUE(changed.has_value()) << "the game's globals are found by their symbols";
+    for (const char* name : {"g_firstPersonView", "g_liveRecord", "g_screenWidth"})
+        EXPECT_NE(std::find(changed->begin(), changed->end(), name), changed->end())
+            << name << " holds what the run left";
+    testenv::ResetGameGlobals();
+    EXPECT_EQ(testenv::GameGlobalsChangedSinceStart(), std::vector<std::string>{});
 }
 
 TEST(GameDriver, TheCalendarSecondsFixTheRandomSequence) {

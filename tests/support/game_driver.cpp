@@ -11,18 +11,10 @@
 #include <mutex>
 #include <thread>
 
-#include "actors/actor.h"
-#include "actors/combo_files.h"
-#include "actors/enemy_ai.h"
-#include "engine/frame_rate_meter.h"
 #include "engine/winmain.h"
 #include "field/field_scene.h"
-#include "run/run_state.h"
-#include "scenes/door_scene.h"
-#include "scenes/event_scene.h"
 #include "scenes/new_game.h"
-#include "scenes/practice_menu.h"
-#include "win32/keyboard.h"
+#include "support/game_globals.h"
 
 namespace testenv {
 
@@ -64,39 +56,12 @@ struct GameDriver::Baton {
 };
 
 void ResetGameGlobals() {
-    g_mainWindow = nullptr;
-    g_instance = nullptr;
-    g_sceneIndex = kSceneTitle;
-    g_nextTickTime = 0.0;
-    g_tickLag = 0.0;
-    for (Actor& actor : g_actors)
-        actor = Actor{};
-    g_gameSubState = 0;
-    g_viewField = 0;
-    g_selectedCombo = 0;
-    g_practiceMode = 0;
-    g_freeBattle = 0;
-    for (int slot = 0; slot < 4; ++slot)
-        g_enemyAiTick[slot] = g_enemyAiWasHit[slot] = g_enemyAiAction[slot] = 0;
-    g_firstPersonView = 0;
-    g_liveRecord = CharacterRecord{};
-    for (CharacterRecord& record : g_characterRecords)
-        record = CharacterRecord{};
-    g_fpsMeasuring = 0;
-    g_fpsSecondStart = 0;
-    g_fpsFrames = 0;
-    g_fpsMax = 0;
-    g_fpsMin = 100;
-    for (ComboRecord& combo : g_combos)
-        combo = ComboRecord{};
-    g_comboPlayState = 0;
-    g_comboRecordState = 0;
-    g_practiceMenuState = 0;
-    g_practiceEnemyKind = 0;
-    ResetPracticeMenu();
+    // A run that ended without the common shutdown leaves its pictures in the slots.
     ResetPictureScenes();
-    ResetEventScene();
-    ResetDoorScene();
+    const std::string failure = RestoreGameGlobals();
+    if (!failure.empty())
+        ADD_FAILURE() << "the game's globals cannot be put back at their program-start values: "
+                      << failure;
 }
 
 GameDriver::GameDriver(GameOptions options) : baton_(std::make_unique<Baton>()) {

@@ -45,9 +45,9 @@
 //   end then fails the test and is unwound from its Sleep. Quit (Escape) runs the game's common
 //   shutdown, so nothing of DirectX or Retained Mode stays alive; a game ended otherwise (the
 //   window closed: Host().RequestClose(), then WaitForEnd) leaves that to the test.
-// - Back-to-back drivers in one process each start from program-start globals as far as
-//   ResetGameGlobals knows them: a topic whose globals outlive one run and matter to the next
-//   adds their reset there.
+// - Back-to-back drivers in one process each start from the game's program-start globals:
+//   ResetGameGlobals puts every global of the game back at the bytes it held when the program
+//   started, so a new global needs no reset of its own here.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -74,7 +74,8 @@ struct GameOptions {
     std::function<void(const ScratchDir& data, host::TestHost& testHost)> beforeStart = nullptr;
 };
 
-// Resets the game's globals that one run leaves behind to their program-start values.
+// Puts every global of the game back at its program-start value (what the picture slots still
+// hold released first); a failure when that cannot be done.
 void ResetGameGlobals();
 
 class GameDriver {

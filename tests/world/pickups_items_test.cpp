@@ -173,4 +173,34 @@ TEST_F(Pickups, TheDiariesFillEmptyOrHurtAndTheSaveStoneSavesAndStays) {
     EXPECT_EQ(g_liveRecord.items[0], kItemDia) << "the save stone stays in the bag";
 }
 
+// The steps from taking the sword on the floor of slot 0 until it is parked again, at most
+// `limit`: the whole rise, or as far as it gets.
+int64_t RiseSteps(GameDriver& game, int limit) {
+    g_roomRecords[26].pickupTaken[0] = 0;
+    PlacePickup(0, kPickupSword, 2, 0.5f, 0, 0);
+    game.RunUntil([] { return g_pickupTaken[0] == 1; }, 1000, "the sword taken");
+    const int64_t taken = game.StepsRun();
+    while (g_pickupTaken[0] == 1 && game.StepsRun() - taken < limit)
+        game.RunSteps(1);
+    return game.StepsRun() - taken;
+}
+
+TEST(PickupsInARow, ARunEndedDuringARiseLeavesTheNextRunTheWholeRise) {
+    int64_t wholeRise = 0;
+    {
+        GameDriver game;
+        ASSERT_TRUE(testenv::PlayIntoField(game));
+        StandAt(CellOf(26), {0, 0, 0}, {0, 0, 1});
+        wholeRise = RiseSteps(game, 1000);
+        ASSERT_GT(wholeRise, 40);
+        RiseSteps(game, 30);
+        ASSERT_EQ(g_pickupTaken[0], 1) << "the game ends in the middle of a rise";
+        EXPECT_EQ(game.Quit(), 0);
+    }
+    GameDriver game;
+    ASSERT_TRUE(testenv::PlayIntoField(game));
+    StandAt(CellOf(26), {0, 0, 0}, {0, 0, 1});
+    EXPECT_EQ(RiseSteps(game, 1000), wholeRise);
+}
+
 }  // namespace
