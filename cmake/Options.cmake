@@ -15,6 +15,12 @@ endif()
 # Warnings for a target of ours.
 function(tollan_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    # GCC's flow analysis under the sanitizers (the asan preset builds at -O1) takes members of
+    # <regex>'s std::function for uninitialised; the unsanitized builds keep the warning.
+    if(TOLLAN_SANITIZE)
+        target_compile_options(${target} PRIVATE
+            $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
+    endif()
     if(TOLLAN_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

@@ -3,12 +3,8 @@
 
 #include <filesystem>
 #include <new>
-#include <string>
-// GCC 12 at -O1 takes a member of the matcher's std::function inside <regex> for uninitialised.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
-#pragma GCC diagnostic pop
+#include <string>
 
 #include "class/my_error.h"
 #include "class/transaction_error.h"
