@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace testenv {
 
@@ -78,29 +80,56 @@ bool IsData(char type) {
     return type == 'b' || type == 'B' || type == 'd' || type == 'D';
 }
 
+// A global of one object file only (static, or in an anonymous namespace): its name may stand
+// in other files too.
+bool IsLocal(char type) {
+    return type == 'b' || type == 'd';
+}
+
 // A constructor's or a guard variable's symbol: the global it belongs to is set by code.
 bool IsDynamicInitialisation(const std::string& name) {
     return name.rfind("_GLOBAL__sub_I_", 0) == 0 || name.rfind("_ZGV", 0) == 0;
 }
 
-// nm's lines "address size type name" of `files`, each passed to `take`; false when nm cannot
-// be run or lists nothing.
+struct Symbol {
+    uint64_t address;
+    uint64_t size;
+    char type;
+    std::string name;
+    std::string file;  // the source file whose object holds it, for local symbols
+};
+
+// The symbols nm lists for `arguments`, each passed to `take`; false when nm cannot be run or
+// lists nothing. nm names the source file of the local symbols that follow it (type 'a', with
+// -a -p) and the archive member of the symbols that follow it ("name.cpp.o:").
 template <typename Take>
-bool ReadSymbols(const std::string& files, Take take) {
-    const std::string command = "nm --defined-only -S " + files + " 2>/dev/null";
+bool ReadSymbols(const std::string& arguments, Take take) {
+    const std::string command = "nm --defined-only -S " + arguments + " 2>/dev/null";
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return false;
     char line[4096];
-    int lines = 0;
+    int symbols = 0;
+    std::string file;
     while (std::fgets(line, sizeof line, pipe)) {
-        std::istringstream fields(line);
-        std::string address, size, type, name;
-        if (!(fields >> address >> size >> type >> name) || type.size() != 1) continue;
-        ++lines;
-        take(std::strtoull(address.c_str(), nullptr, 16), std::strtoull(size.c_str(), nullptr, 16),
-             type[0], name);
+        std::istringstream stream(line);
+        std::vector<std::string> fields;
+        for (std::string field; stream >> field;)
+            fields.push_back(field);
+        if (fields.size() == 1 && fields[0].size() > 3 &&
+            fields[0].compare(fields[0].size() - 3, 3, ".o:") == 0) {
+            file = fields[0].substr(0, fields[0].size() - 3);  // an archive member
+            continue;
+        }
+        if (fields.size() == 3 && fields[1] == "a") {
+            file = fields[2];  // a source file of the program
+            continue;
+        }
+        if (fields.size() != 4 || fields[2].size() != 1) continue;
+        ++symbols;
+        take(Symbol{std::strtoull(fields[0].c_str(), nullptr, 16),
+                    std::strtoull(fields[1].c_str(), nullptr, 16), fields[2][0], fields[3], file});
     }
-    return pclose(pipe) == 0 && lines > 0;
+    return pclose(pipe) == 0 && symbols > 0;
 }
 
 std::string Demangled(const std::string& name) {
@@ -131,18 +160,23 @@ struct GameGlobals {
     std::string failure;  // why they could not be found, or what stands in the way of a restore
 };
 
-// The game's globals in this program, read once.
+// The game's globals in this program, read once: the data symbols of the game's libraries, the
+// local ones only where they come from a source file of the game.
 const GameGlobals& FindGameGlobals() {
     static const GameGlobals found = [] {
         GameGlobals result;
-        std::set<std::string> names;
+        std::set<std::string> globals;
+        std::set<std::pair<std::string, std::string>> locals;  // source file, name
         std::string constructed;
-        if (!ReadSymbols(TOLLAN_GAME_LIBRARIES,
-                         [&](uint64_t, uint64_t, char type, const std::string& name) {
-                             if (IsData(type)) names.insert(name);
-                             if (IsDynamicInitialisation(name))
-                                 constructed += " " + Demangled(name);
-                         })) {
+        if (!ReadSymbols(TOLLAN_GAME_LIBRARIES, [&](const Symbol& symbol) {
+                if (IsDynamicInitialisation(symbol.name))
+                    constructed += " " + Demangled(symbol.name);
+                if (!IsData(symbol.type)) return;
+                if (IsLocal(symbol.type))
+                    locals.insert({symbol.file, symbol.name});
+                else
+                    globals.insert(symbol.name);
+            })) {
             result.failure = "nm could not list the symbols of " TOLLAN_GAME_LIBRARIES;
             return result;
         }
@@ -153,15 +187,16 @@ const GameGlobals& FindGameGlobals() {
         }
         const std::string program = ProgramPath();
         bool outside = false;
-        const bool listed =
-            ReadSymbols("'" + program + "'",
-                        [&](uint64_t address, uint64_t size, char type, const std::string& name) {
-                            if (!IsData(type) || size == 0 || !names.count(name)) return;
-                            auto* at = reinterpret_cast<unsigned char*>(g_loadBias + address);
-                            unsigned char* start = StartBytes(g_loadBias + address, size);
-                            if (!start) outside = true;
-                            result.globals.push_back({at, start, size, Demangled(name)});
-                        });
+        const bool listed = ReadSymbols("-a -p '" + program + "'", [&](const Symbol& symbol) {
+            if (!IsData(symbol.type) || symbol.size == 0) return;
+            const bool game = IsLocal(symbol.type) ? locals.count({symbol.file, symbol.name}) > 0
+                                                   : globals.count(symbol.name) > 0;
+            if (!game) return;
+            auto* at = reinterpret_cast<unsigned char*>(g_loadBias + symbol.address);
+            unsigned char* start = StartBytes(g_loadBias + symbol.address, symbol.size);
+            if (!start) outside = true;
+            result.globals.push_back({at, start, symbol.size, Demangled(symbol.name)});
+        });
         if (!listed || result.globals.empty())
             result.failure = "nm found no globals of the game in " + program;
         else if (outside)
