@@ -1,8 +1,9 @@
 // The update run copying a payload of 2,000 files (1 KB to 4 MB, about 500 MB), against `cp -r`
-// of the same tree on the same disk. The headless host's Sleep does not wait, so the run's 1 ms
+// of the same tree on the same disk followed by `sync`: both leave the copy on the disk. The headless host's Sleep does not wait, so the run's 1 ms
 // per file (2 s in all) is not in the measured time.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -48,11 +49,14 @@ public:
     }
     const fs::path& Root() const { return scratch_.Path(); }
     fs::path Target() const { return Root() / "game"; }
+    // Also puts everything written so far on the disk, so that a measured run flushes its own
+    // writes only.
     void ResetTarget() const {
         fs::remove_all(Target());
         fs::remove_all(Root() / "copy");
         fs::create_directories(Target());
         std::ofstream(Target() / "game.exe") << "game";
+        ::sync();
     }
 
 private:
@@ -86,13 +90,15 @@ BENCHMARK(UpdateRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5
 
 void CopyRecursively(benchmark::State& state) {
     Workspace& work = TheWorkspace();
+    // The copy is on the disk when `sync` returns, as each file of the update run is when its
+    // copy returns.
     std::string command = "cp -r '" + (work.Root() / "dist/data").string() + "' '" +
-                          (work.Root() / "copy").string() + "'";
+                          (work.Root() / "copy").string() + "' && sync";
     for (auto _ : state) {
         state.PauseTiming();
         work.ResetTarget();
         state.ResumeTiming();
-        if (std::system(command.c_str()) != 0) state.SkipWithError("cp -r failed");
+        if (std::system(command.c_str()) != 0) state.SkipWithError("cp -r or sync failed");
     }
 }
 BENCHMARK(CopyRecursively)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

@@ -1,6 +1,8 @@
 #include "update_patch.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include "class/dir_dialog.h"
@@ -8,6 +10,7 @@
 #include "class/path_split.h"
 #include "class/update_file_list.h"
 #include "win32/directories.h"
+#include "win32/disk_space.h"
 #include "win32/find_files.h"
 #include "win32/module.h"
 
@@ -49,6 +52,40 @@ bool HasForeignSeparator(const std::string& key) {
         rest.resize(length - 1);
     }
     return false;
+}
+
+constexpr char kStagingSuffix[] = ".update~";
+constexpr size_t kLongestStagedName = 64;
+
+// The hidden name under which a payload file is copied beside its target until it replaces it:
+// the same in every run, so that the next run replaces what one cut off left. A long name is
+// stood for by its hash, so that the staging name fits wherever the name itself fits.
+std::string StagingName(const std::string& name) {
+    if (name.size() <= kLongestStagedName) return "." + name + kStagingSuffix;
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char byte : name) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    }
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string(".") + digits + kStagingSuffix;
+}
+
+// A payload file named as a staging file would be overwritten by another's copy.
+bool IsStagingName(const std::string& key) {
+    const std::string name = FileNamePart(key);
+    return name.size() > sizeof kStagingSuffix && name[0] == '.' && name.ends_with(kStagingSuffix);
+}
+
+// Puts everything written on the disk that holds `folder` on the disk itself.
+bool FlushToDisk(const std::string& folder) {
+    HANDLE handle = CreateFileA(folder.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const bool flushed = FlushFileBuffers(handle);
+    CloseHandle(handle);
+    return flushed;
 }
 
 }  // namespace
@@ -95,6 +132,7 @@ bool CUpdatePatch::Run() {
     GetSourceFolder();
     CompareTrees(true);
     CompareTrees(false);
+    CheckFreeSpace();
     CreateFolders();
     CopyFiles();
     ShowCompletion();
@@ -159,7 +197,7 @@ void CUpdatePatch::CompareTrees(bool folders) {
     if (list(sourceFolder, sourceTree) != 0) throw kListingFailed;
 
     for (const auto& [key, flags] : sourceTree) {
-        if (HasForeignSeparator(key)) throw kListingFailed;
+        if (HasForeignSeparator(key) || (!folders && IsStagingName(key))) throw kListingFailed;
         if (!folders) ++fileCount;
         auto found = targetTree.find(key);
         if (found != targetTree.end()) {
@@ -184,6 +222,48 @@ void CUpdatePatch::CheckUnlistedTarget(const std::string& key) const {
     if (attributes & FILE_ATTRIBUTE_READONLY) throw ReadOnlyFailure(key, false);
 }
 
+// A disk that cannot take the whole payload refuses the update before anything is made, instead
+// of filling up half-way through the copy. Every payload file is counted whole, in clusters, as
+// if nothing it replaces were freed; each file and folder takes one file entry.
+void CUpdatePatch::CheckFreeSpace() const {
+    DWORD sectorsPerCluster = 0;
+    DWORD bytesPerSector = 0;
+    DWORD freeClusters = 0;
+    DWORD totalClusters = 0;
+    // A disk that cannot tell its free space is not refused on a guess.
+    if (!GetDiskFreeSpaceA(targetFolder.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters,
+                           &totalClusters)) {
+        return;
+    }
+    const uint64_t cluster = uint64_t{sectorsPerCluster} * bytesPerSector;
+    if (cluster == 0) return;
+    uint64_t neededClusters = foldersToCreate.size();
+    for (const auto& entry : sourceTree) {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExA(SourcePath(entry.first).c_str(), GetFileExInfoStandard, &data)) {
+            continue;  // the copy itself reports a file it cannot read
+        }
+        const uint64_t size = uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow;
+        neededClusters += (size + cluster - 1) / cluster;
+    }
+    if (neededClusters > freeClusters) {
+        throw "アップデート先のフォルダ\r\n" + targetFolder +
+            "\r\nのディスクの空き容量が足りません。\r\n" + "必要な容量 " +
+            std::to_string(neededClusters * cluster) + " バイトに対し、空き容量は " +
+            std::to_string(uint64_t{freeClusters} * cluster) + " バイトです。\r\n" +
+            "空き容量を増やしてもう一度パッチを実行してください。";
+    }
+    uint64_t freeEntries = 0;
+    const uint64_t neededEntries = sourceTree.size() + foldersToCreate.size();
+    if (win32::GetFreeFileEntries(targetFolder.c_str(), freeEntries) &&
+        neededEntries > freeEntries) {
+        throw "アップデート先のフォルダ\r\n" + targetFolder +
+            "\r\nのディスクに作れるファイルの数が足りません。\r\n" + "必要な数 " +
+            std::to_string(neededEntries) + " に対し、作れる数は " + std::to_string(freeEntries) +
+            " です。\r\n" + "不要なファイルを削除してもう一度パッチを実行してください。";
+    }
+}
+
 void CUpdatePatch::CreateFolders() {
     for (const std::string& key : foldersToCreate) {
         std::string path = TargetPath(key);
@@ -193,6 +273,10 @@ void CUpdatePatch::CreateFolders() {
     }
 }
 
+// Every payload file is first copied beside its target under a staging name; only when all are
+// copied are they flushed to the disk and renamed over their targets, and the folders flushed. A
+// failure while copying leaves every target as it was, and a crash or a power cut at any moment
+// leaves each file old or wholly new, with staging files the next run replaces and removes.
 void CUpdatePatch::CopyFiles() {
     progressDialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(kProgressDialogId), nullptr,
                                         ProgressDlgProc, 0);
@@ -202,16 +286,42 @@ void CUpdatePatch::CopyFiles() {
         SetDlgItemInt(progressDialog, kControlDoneCount, 0, FALSE);
     }
     UINT done = 0;
-    for (const auto& entry : sourceTree) {
-        const std::string& key = entry.first;
+    for (auto entry = sourceTree.begin(); entry != sourceTree.end(); ++entry) {
+        const std::string& key = entry->first;
         if (progressDialog) SetDlgItemTextA(progressDialog, kControlCurrentFile, key.c_str());
-        if (!CopyFileA(SourcePath(key).c_str(), TargetPath(key).c_str(), FALSE)) {
+        if (!CopyFileA(SourcePath(key).c_str(), StagingPath(key).c_str(), FALSE)) {
+            RemoveStaged(sourceTree.begin(), entry);
             throw CopyFailure(key);
         }
         if (progressDialog) SetDlgItemInt(progressDialog, kControlDoneCount, ++done, FALSE);
         Sleep(1);
     }
+    ReplaceTargets();
     if (progressDialog) SendMessageA(progressDialog, WM_CLOSE, 0, 0);
+}
+
+void CUpdatePatch::ReplaceTargets() {
+    // A flush of the target folder puts everything written on its disk there: every staged copy
+    // before the first target is replaced, then every new name before the update counts as done.
+    if (!FlushToDisk(targetFolder)) {
+        RemoveStaged(sourceTree.begin(), sourceTree.end());
+        throw FlushFailure();
+    }
+    for (auto entry = sourceTree.begin(); entry != sourceTree.end(); ++entry) {
+        const std::string& key = entry->first;
+        if (!MoveFileExA(StagingPath(key).c_str(), TargetPath(key).c_str(),
+                         MOVEFILE_REPLACE_EXISTING)) {
+            RemoveStaged(entry, sourceTree.end());
+            throw CopyFailure(key);
+        }
+    }
+    if (!FlushToDisk(targetFolder)) throw FlushFailure();
+}
+
+// The staging files of the payload entries [from, to), which a failure leaves unused.
+void CUpdatePatch::RemoveStaged(FileMap::const_iterator from, FileMap::const_iterator to) const {
+    for (auto entry = from; entry != to; ++entry)
+        DeleteFileA(StagingPath(entry->first).c_str());
 }
 
 void CUpdatePatch::ShowCompletion() {
@@ -231,8 +341,15 @@ bool CUpdatePatch::WillBeCreated(const std::string& folderKey) const {
     return std::binary_search(foldersToCreate.begin(), foldersToCreate.end(), folderKey);
 }
 
+// The chosen folder already ends with its separator; the path is shown as the user writes it.
 std::string CUpdatePatch::TargetPath(const std::string& key) const {
-    return targetFolder + kPathSeparator + key;
+    return EndsWithSeparator(targetFolder) ? targetFolder + key
+                                           : targetFolder + kPathSeparator + key;
+}
+
+std::string CUpdatePatch::StagingPath(const std::string& key) const {
+    const size_t folder = DirectoryLength(key);
+    return TargetPath(key.substr(0, folder) + StagingName(key.substr(folder)));
 }
 
 std::string CUpdatePatch::SourcePath(const std::string& key) const {
@@ -244,6 +361,10 @@ std::string CUpdatePatch::ReadOnlyFailure(const std::string& key, bool folder) c
     return "アップデート先の" + std::string(folder ? "フォルダ" : "ファイル") + "\r\n" + path +
            "\r\nは読み取り専用です。\r\n" +
            "読み取り専用を解除してもう一度パッチを実行してください。";
+}
+
+std::string CUpdatePatch::FlushFailure() const {
+    return "フォルダ\r\n" + targetFolder + "\r\nへの書き込みを完了出来ませんでした。";
 }
 
 std::string CUpdatePatch::CopyFailure(const std::string& key) const {

@@ -32,17 +32,24 @@ private:
     void SelectTargetFolder();
     void GetSourceFolder();
     void CompareTrees(bool folders);
+    void CheckFreeSpace() const;
+    using FileMap = std::map<std::string, FileAttrFlags>;
+
     void CreateFolders();
     void CopyFiles();
+    void ReplaceTargets();
+    void RemoveStaged(FileMap::const_iterator from, FileMap::const_iterator to) const;
     void ShowCompletion();
 
     bool AskYesNo(const std::string& caption, std::string text);
     bool WillBeCreated(const std::string& folderKey) const;
     std::string TargetPath(const std::string& key) const;
     std::string SourcePath(const std::string& key) const;
+    std::string StagingPath(const std::string& key) const;
     void CheckUnlistedTarget(const std::string& key) const;
     std::string ReadOnlyFailure(const std::string& key, bool folder) const;
     std::string CopyFailure(const std::string& key) const;
+    std::string FlushFailure() const;
 
     std::string name;
     std::string basename;

@@ -1,5 +1,8 @@
 #include "host/faults.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -14,6 +17,7 @@ struct Entry {
     bool hasRule = false;
     int skip = 0;
     int count = -1;
+    bool kill = false;
 };
 
 // Entries by name, never removed (ClearAll zeroes them), so that their addresses stay valid for
@@ -60,6 +64,14 @@ void FailCall(std::string_view name, int skip, int count) {
     entry.count = count;
 }
 
+void KillAtCall(std::string_view name, int skip) {
+    Entry& entry = EntryOf(name);
+    entry.hasRule = true;
+    entry.skip = skip;
+    entry.count = -1;
+    entry.kill = true;
+}
+
 void ClearAll() {
     for (auto& [name, entry] : TheRegistry().entries)
         entry = Entry{};
@@ -77,6 +89,7 @@ bool ShouldFailAtNewSite(std::string_view name) {
         --entry.skip;
         return false;
     }
+    if (entry.kill) ::kill(::getpid(), SIGKILL);
     if (entry.count == 0) return false;
     if (entry.count > 0) --entry.count;
     host::NoteFailure("%.*s failed (a test made it fail)", static_cast<int>(name.size()),

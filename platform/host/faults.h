@@ -8,6 +8,9 @@ namespace faults {
 
 // The call `name` fails `count` times (-1: every time) after `skip` successful calls.
 void FailCall(std::string_view name, int skip = 0, int count = -1);
+// The process is killed (SIGKILL, nothing runs after it) when it reaches the call `name` after
+// `skip` calls of it: what a crash or a power cut leaves of the work is what the next run finds.
+void KillAtCall(std::string_view name, int skip = 0);
 void ClearAll();
 
 namespace detail {

@@ -1,6 +1,7 @@
 #include "win32/directories.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/faults.h"
@@ -18,6 +20,7 @@ namespace {
 
 constexpr size_t kCopyChunk = 1 << 20;
 constexpr size_t kTemporaryNameLength = 200;
+constexpr char kTemporarySuffix[] = ".copying~";
 
 // A descriptor closed when it goes out of scope.
 class Descriptor {
@@ -53,6 +56,49 @@ std::string HostParent(const std::string& hostPath) {
     size_t slash = hostPath.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+// Where the copy to `target` is made before it is renamed over the target: a hidden name of its
+// own beside the target, the same for every copy of that target, so that the next copy of the
+// file finds what a copy cut off by a kill or a power cut left there. The target's name is cut
+// so that the temporary name fits wherever the longest target name fits.
+std::string TemporaryCopyPath(const std::string& target) {
+    std::string name = target.substr(target.rfind('/') + 1).substr(0, kTemporaryNameLength);
+    return HostParent(target) + "/." + name + kTemporarySuffix;
+}
+
+// Removes a copy that an earlier run left unfinished at `temporary`. ERROR_SUCCESS when the
+// name is free; a copy that another process is making at this moment is left alone and refuses.
+DWORD RemoveStaleCopy(const std::string& temporary) {
+    struct stat st;
+    if (::lstat(temporary.c_str(), &st) != 0) return ERROR_SUCCESS;
+    if (S_ISDIR(st.st_mode)) return ERROR_ACCESS_DENIED;
+    if (S_ISREG(st.st_mode)) {
+        Descriptor stale(::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (stale.Get() >= 0 && ::flock(stale.Get(), LOCK_EX | LOCK_NB) != 0) {
+            return ERROR_SHARING_VIOLATION;
+        }
+    }
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+        return win32::ErrorFromErrno(errno);
+    }
+    return ERROR_SUCCESS;
+}
+
+// One system call of a copy that tests can make fail (with EIO) or end the process at.
+template <typename Call>
+bool Step(std::string_view site, Call call) {
+    if (faults::ShouldFail(site)) {
+        errno = EIO;
+        return false;
+    }
+    return call() == 0;
+}
+
+// Flushes a folder's entries (a rename made in it) to the disk.
+bool FlushFolder(const std::string& folder) {
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return dir.Get() >= 0 && ::fsync(dir.Get()) == 0;
 }
 
 // Copies the bytes through the kernel where it can (no copy through user memory, and shared
@@ -116,6 +162,7 @@ BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
     if (!existingPath || !*existingPath || !newPath || !*newPath) {
         return Fail(ERROR_PATH_NOT_FOUND);
     }
+    win32::IgnoreFileSizeSignal();
     std::string source = win32::ResolveHostPath(existingPath);
     struct stat targetStat;
     bool targetKnown = false;
@@ -136,22 +183,26 @@ BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
         }
     }
 
-    // The temporary's name is cut so that it fits where the longest target name fits.
-    std::string name = target.substr(target.rfind('/') + 1).substr(0, kTemporaryNameLength);
-    std::string temporary = HostParent(target) + "/." + name + ".XXXXXX";
-    Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
+    const std::string temporary = TemporaryCopyPath(target);
+    DWORD refusal = RemoveStaleCopy(temporary);
+    if (refusal != ERROR_SUCCESS) return Fail(refusal);
+    Descriptor out(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (out.Get() < 0) return FailWithErrno();
+    // Held while the copy is made: a second copy of the same file meanwhile leaves it alone.
+    ::flock(out.Get(), LOCK_EX | LOCK_NB);
     bool ok = CopyBytes(in.Get(), out.Get());
     int copyError = errno;
     if (ok) {
         ::fchmod(out.Get(), sourceStat.st_mode & 0777);
         const struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
         ::futimens(out.Get(), times);
-        ok = out.Close();
-        copyError = errno;
+        // The copy starts on its way to the disk now, so that flushing it later (as a caller
+        // that needs it on the disk does) finds little left to write.
+        ::sync_file_range(out.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
     }
-    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ok = false;
+    if (ok) {
+        ok = Step("CopyFileA.rename", [&] { return ::rename(temporary.c_str(), target.c_str()); });
         copyError = errno;
     }
     if (!ok) {
@@ -159,6 +210,7 @@ BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
         errno = copyError;
         return FailWithErrno();
     }
+    if (!out.Close()) return FailWithErrno();
     win32::NoteEntryAdded(target);
     SetLastError(ERROR_SUCCESS);
     return TRUE;
@@ -169,7 +221,9 @@ BOOL MoveFileExA(LPCSTR existingPath, LPCSTR newPath, DWORD flags) {
     if (!existingPath || !*existingPath || !newPath || !*newPath) {
         return Fail(ERROR_PATH_NOT_FOUND);
     }
-    if (flags & ~MOVEFILE_REPLACE_EXISTING) return Fail(ERROR_INVALID_PARAMETER);
+    if (flags & ~(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return Fail(ERROR_INVALID_PARAMETER);
+    }
     std::string source = win32::ResolveHostPath(existingPath);
     struct stat sourceStat;
     if (::lstat(source.c_str(), &sourceStat) != 0) return FailWithErrno();
@@ -186,6 +240,9 @@ BOOL MoveFileExA(LPCSTR existingPath, LPCSTR newPath, DWORD flags) {
         return FailWithErrno();
     }
     win32::NoteEntryAdded(target);
+    if ((flags & MOVEFILE_WRITE_THROUGH) && !FlushFolder(HostParent(target))) {
+        return FailWithErrno();
+    }
     SetLastError(ERROR_SUCCESS);
     return TRUE;
 }

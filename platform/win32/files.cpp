@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "encoding/cp932.h"
 #include "host/faults.h"
@@ -23,6 +25,7 @@ struct OpenFile {
     int fd = -1;
     bool canRead = false;
     bool canWrite = false;
+    bool folder = false;
     // For what failed: the file's name on this machine, and whether this open made it.
     std::string path;
     bool created = false;
@@ -146,6 +149,8 @@ DWORD ErrorFromErrno(int error) {
         case ENFILE:
             return ERROR_TOO_MANY_OPEN_FILES;
         case ENOSPC:
+        case EFBIG:
+        case EDQUOT:
             return ERROR_DISK_FULL;
         case ENOMEM:
             return ERROR_NOT_ENOUGH_MEMORY;
@@ -164,14 +169,44 @@ DWORD ErrorFromErrno(int error) {
     }
 }
 
+void IgnoreFileSizeSignal() {
+    static std::once_flag once;
+    std::call_once(once, [] { ::signal(SIGXFSZ, SIG_IGN); });
+}
+
 int OpenFileCount() {
     return static_cast<int>(Files().files.size());
 }
 
 }  // namespace win32
 
+namespace {
+
+HANDLE AddHandle(const OpenFile& file) {
+    uintptr_t id = Files().next++;
+    Files().files.emplace(id, file);
+    return reinterpret_cast<HANDLE>(id);
+}
+
+HANDLE OpenFolder(const std::string& hostPath, DWORD disposition) {
+    if (disposition != OPEN_EXISTING) {
+        t_lastError = ERROR_ACCESS_DENIED;
+        return INVALID_HANDLE_VALUE;
+    }
+    int fd = ::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        host::NoteFailure("%s: %s", hostPath.c_str(), std::strerror(errno));
+        t_lastError = win32::ErrorFromErrno(errno);
+        return INVALID_HANDLE_VALUE;
+    }
+    t_lastError = ERROR_SUCCESS;
+    return AddHandle(OpenFile{fd, false, false, true, hostPath, false});
+}
+
+}  // namespace
+
 HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition,
-                   DWORD, HANDLE) {
+                   DWORD flagsAndAttributes, HANDLE) {
     // A failure noted before belongs to what the program did before this file.
     host::ClearFailureNote();
     if (faults::ShouldFail("CreateFileA") || !path || !*path) {
@@ -184,6 +219,7 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
     }
     bool canRead = (access & GENERIC_READ) != 0;
     bool canWrite = (access & GENERIC_WRITE) != 0;
+    if (canWrite) win32::IgnoreFileSizeSignal();
     int flags = canRead && canWrite ? O_RDWR : canWrite ? O_WRONLY : O_RDONLY;
     switch (disposition) {
         case CREATE_NEW:
@@ -207,6 +243,9 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
     std::string hostPath = win32::ToHostPath(path);
     struct stat st;
     if (::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (flagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) {
+            return OpenFolder(hostPath, disposition);
+        }
         t_lastError = ERROR_ACCESS_DENIED;
         host::NoteFailure("%s: cannot be opened (it is a folder)", hostPath.c_str());
         return INVALID_HANDLE_VALUE;
@@ -226,9 +265,7 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
     t_lastError = existed && (disposition == OPEN_ALWAYS || disposition == CREATE_ALWAYS)
                       ? ERROR_ALREADY_EXISTS
                       : ERROR_SUCCESS;
-    uintptr_t id = Files().next++;
-    Files().files.emplace(id, OpenFile{fd, canRead, canWrite, hostPath, !existed});
-    return reinterpret_cast<HANDLE>(id);
+    return AddHandle(OpenFile{fd, canRead, canWrite, false, hostPath, !existed});
 }
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED) {
@@ -311,6 +348,27 @@ BOOL CloseHandle(HANDLE handle) {
         t_lastError = win32::ErrorFromErrno(errno);
         return FALSE;
     }
+    return TRUE;
+}
+
+BOOL FlushFileBuffers(HANDLE file) {
+    OpenFile* open = Lookup(file);
+    if (!open) {
+        t_lastError = ERROR_INVALID_HANDLE;
+        return FALSE;
+    }
+    if (faults::ShouldFail("FlushFileBuffers")) {
+        t_lastError = ERROR_WRITE_FAULT;
+        host::NoteFailure("%s: cannot be flushed (a test made FlushFileBuffers fail)",
+                          open->path.c_str());
+        return FALSE;
+    }
+    if ((open->folder ? ::syncfs(open->fd) : ::fsync(open->fd)) != 0) {
+        host::NoteFailure("%s: cannot be flushed (%s)", open->path.c_str(), std::strerror(errno));
+        t_lastError = win32::ErrorFromErrno(errno);
+        return FALSE;
+    }
+    t_lastError = ERROR_SUCCESS;
     return TRUE;
 }
 

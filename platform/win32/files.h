@@ -19,6 +19,9 @@ constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x00000004;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010;
 constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x00000020;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
+// Opens a folder (OPEN_EXISTING): a handle that reads and writes nothing, whose
+// FlushFileBuffers flushes the disk that holds the folder, as Windows does for a volume's handle.
+constexpr DWORD FILE_FLAG_BACKUP_SEMANTICS = 0x02000000;
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 
 constexpr DWORD ERROR_SUCCESS = 0;
@@ -54,6 +57,11 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
                LPOVERLAPPED overlapped);
 BOOL CloseHandle(HANDLE handle);
+// Puts what was written to the file through any of its handles on the disk itself (fsync). For a
+// folder's handle, everything written on the file system that holds the folder (syncfs): every
+// file in it and every entry made, renamed or removed, at the cost of one flush. Any handle may
+// flush, one opened only for reading too.
+BOOL FlushFileBuffers(HANDLE file);
 DWORD GetLastError();
 void SetLastError(DWORD error);
 
@@ -69,6 +77,11 @@ std::string FromHostName(const std::string& name);
 
 // The Win32 error code for a C library errno value.
 DWORD ErrorFromErrno(int error);
+
+// A write beyond the process's file-size limit fails with EFBIG, as a write to a full disk does,
+// instead of ending the process with SIGXFSZ: Windows programs know no such signal. Called by
+// every call that writes files; the first call sets it for the process.
+void IgnoreFileSizeSignal();
 
 // Number of file handles still open (tests check that every path closes what it opened).
 int OpenFileCount();

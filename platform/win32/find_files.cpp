@@ -125,13 +125,25 @@ HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data) {
     }
     Search search;
     WIN32_FIND_DATAA record;
-    while (dirent* entry = ::readdir(dir)) {
+    // A listing that breaks off part-way fails the search: the names read so far are not all.
+    int listingError = 0;
+    for (;;) {
+        errno = 0;
+        dirent* entry = ::readdir(dir);
+        if (!entry) {
+            listingError = errno;
+            break;
+        }
         if (MatchesPattern(namePattern, win32::FromHostName(entry->d_name)) &&
             MakeFindData(::dirfd(dir), entry->d_name, record)) {
             search.found.emplace_back(entry->d_name, record);
         }
     }
     ::closedir(dir);
+    if (listingError != 0) {
+        SetLastError(win32::ErrorFromErrno(listingError));
+        return INVALID_HANDLE_VALUE;
+    }
     std::sort(search.found.begin(), search.found.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     if (!FillNext(search, data)) {
@@ -165,11 +177,10 @@ BOOL FindClose(HANDLE find) {
     return TRUE;
 }
 
-DWORD GetFileAttributesA(LPCSTR path) {
-    if (faults::ShouldFail("GetFileAttributesA") || !path || !*path) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return INVALID_FILE_ATTRIBUTES;
-    }
+namespace {
+
+// The attributes of a program path and, through `size`, the size of a file there.
+DWORD AttributesOf(LPCSTR path, uint64_t* size) {
     struct stat st;
     bool known = false;
     std::string converted = win32::ResolveHostPath(path, &st, &known);
@@ -181,7 +192,42 @@ DWORD GetFileAttributesA(LPCSTR path) {
             return INVALID_FILE_ATTRIBUTES;
         }
     }
-    return AttributesFromStatus(AT_FDCWD, hostPath.c_str(), st, LastHostComponent(hostPath));
+    DWORD attributes =
+        AttributesFromStatus(AT_FDCWD, hostPath.c_str(), st, LastHostComponent(hostPath));
+    // The size of a link is not its target's: the programs follow no links.
+    if (size) *size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+    return attributes;
+}
+
+}  // namespace
+
+DWORD GetFileAttributesA(LPCSTR path) {
+    if (faults::ShouldFail("GetFileAttributesA") || !path || !*path) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    return AttributesOf(path, nullptr);
+}
+
+BOOL GetFileAttributesExA(LPCSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID information) {
+    if (faults::ShouldFail("GetFileAttributesExA") || !path || !*path) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    if (level != GetFileExInfoStandard || !information) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    uint64_t size = 0;
+    const DWORD attributes = AttributesOf(path, &size);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FALSE;
+    auto& data = *static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(information);
+    data = {};
+    data.dwFileAttributes = attributes;
+    data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    data.nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
 }
 
 namespace win32 {

@@ -38,6 +38,21 @@ BOOL FindClose(HANDLE find);
 // a separator follows the link like the folder it names.
 DWORD GetFileAttributesA(LPCSTR path);
 
+enum GET_FILEEX_INFO_LEVELS { GetFileExInfoStandard };
+
+struct WIN32_FILE_ATTRIBUTE_DATA {
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+};
+
+// The attributes of GetFileAttributesA and the size of a file (0 for a folder or a link); the
+// times are not filled in.
+BOOL GetFileAttributesExA(LPCSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID information);
+
 namespace win32 {
 // Number of searches not yet closed (tests check that every walk closes what it opened).
 int OpenSearchCount();

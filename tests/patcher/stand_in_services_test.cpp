@@ -1,7 +1,10 @@
 // The stand-in services only the patcher calls: files and folders, the module path, system
 // texts, dialogs and the folder browser.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -13,6 +16,7 @@
 #include "shell/test_backend.h"
 #include "support/test_env.h"
 #include "win32/directories.h"
+#include "win32/disk_space.h"
 #include "win32/find_files.h"
 #include "win32/format_message.h"
 #include "win32/module.h"
@@ -107,6 +111,67 @@ TEST_F(StandInTest, CopyFileReplacesALinkInsteadOfWritingThroughIt) {
     EXPECT_FALSE(fs::is_symlink(dir.Path() / "dst"));
     EXPECT_EQ(dir.Read("dst"), "new");
     EXPECT_EQ(dir.Read("victim"), "keep");
+}
+
+TEST_F(StandInTest, CopyFileRemovesWhatAnUnfinishedCopyOfTheSameFileLeft) {
+    dir.Write("src", "new");
+    dir.Write("dat/dst", "old");
+    dir.Write("dat/.dst.copying~", "cut off by a kill");
+    dir.Write("dat/.other.copying~", "another file's");
+    EXPECT_TRUE(CopyFileA("src", "dat/dst", FALSE));
+    EXPECT_EQ(dir.Read("dat/dst"), "new");
+    EXPECT_FALSE(fs::exists(dir.Path() / "dat/.dst.copying~"));
+    EXPECT_EQ(dir.Read("dat/.other.copying~"), "another file's") << "only the target's own";
+
+    // A copy of the same file under way in another process keeps its temporary file.
+    dir.Write("dat/.dst.copying~", "being written");
+    const int held = ::open((dir.Path() / "dat/.dst.copying~").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_FALSE(CopyFileA("src", "dat/dst", FALSE));
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(dir.Read("dat/.dst.copying~"), "being written");
+    ::close(held);
+    EXPECT_TRUE(CopyFileA("src", "dat/dst", FALSE));
+}
+
+TEST_F(StandInTest, CopyFileFailingToRenameKeepsTheOldFile) {
+    dir.Write("src", "new");
+    dir.Write("dst", "old");
+    faults::FailCall("CopyFileA.rename", 0, 1);
+    EXPECT_FALSE(CopyFileA("src", "dst", FALSE));
+    EXPECT_EQ(GetLastError(), ERROR_READ_FAULT);
+    EXPECT_EQ(dir.Read("dst"), "old");
+    EXPECT_FALSE(fs::exists(dir.Path() / ".dst.copying~"));
+}
+
+TEST_F(StandInTest, DiskSpaceAndFileSizes) {
+    DWORD sectors = 0, sectorBytes = 0, freeClusters = 0, totalClusters = 0;
+    ASSERT_TRUE(GetDiskFreeSpaceA(".", &sectors, &sectorBytes, &freeClusters, &totalClusters));
+    EXPECT_GT(sectors * sectorBytes, 0u);
+    EXPECT_GT(totalClusters, 0u);
+    EXPECT_LE(freeClusters, totalClusters);
+    EXPECT_FALSE(
+        GetDiskFreeSpaceA("missing/folder", &sectors, &sectorBytes, &freeClusters, &totalClusters));
+    win32::SetFreeSpaceOverride(win32::FreeSpace{uint64_t{sectors} * sectorBytes * 3, 7});
+    ASSERT_TRUE(GetDiskFreeSpaceA(".", &sectors, &sectorBytes, &freeClusters, &totalClusters));
+    EXPECT_EQ(freeClusters, 3u);
+    uint64_t entries = 0;
+    EXPECT_TRUE(win32::GetFreeFileEntries(".", entries));
+    EXPECT_EQ(entries, 7u);
+    win32::SetFreeSpaceOverride(std::nullopt);
+
+    dir.Write("five", "12345");
+    fs::create_directory(dir.Path() / "folder");
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(GetFileAttributesExA("FIVE", GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(data.nFileSizeLow, 5u);
+    EXPECT_EQ(data.nFileSizeHigh, 0u);
+    ASSERT_TRUE(GetFileAttributesExA("folder", GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(data.nFileSizeLow, 0u);
+    EXPECT_FALSE(GetFileAttributesExA("none", GetFileExInfoStandard, &data));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(StandInTest, FileAttributes) {

@@ -2,16 +2,21 @@
 // temporary folders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "encoding/cp932.h"
 #include "host/faults.h"
 #include "shell/test_backend.h"
+#include "support/child_process.h"
 #include "support/test_env.h"
 #include "win32/com.h"
+#include "win32/disk_space.h"
 #include "win32/message_box.h"
 #include "win32/module.h"
 #include "winmain.h"
@@ -84,8 +89,9 @@ public:
 
     std::string BoxText(size_t i) const { return cp932::FromUtf8(host->Boxes().at(i).text); }
     std::string LastBoxText() const { return BoxText(host->Boxes().size() - 1); }
-    // The target path as the messages show it: the chosen folder, its separator, the key.
-    std::string TargetPath(const std::string& key) const { return target + "//" + key; }
+    // The target path as the messages show it: the chosen folder (which the browser gives with
+    // its separator) and the key, joined as the user writes a path.
+    std::string TargetPath(const std::string& key) const { return target + "/" + key; }
     std::string SourcePath(const std::string& key) const { return source + "/" + key; }
     bool BrowserShown() const {
         for (const ShellCall& call : backend->Calls()) {
@@ -145,17 +151,41 @@ TEST_F(UpdateRunTest, CopiesThePayloadWithEveryBoxAndDialogCall) {
     EXPECT_EQ(host->Milliseconds(), 3u);  // one millisecond asleep after each file
 }
 
-TEST_F(UpdateRunTest, EachFileIsCompleteBeforeTheCounterMoves) {
+TEST_F(UpdateRunTest, EachFileIsCopiedWholeBeforeTheCounterMovesAndAllReplaceTheirTargetsAtTheEnd) {
     Payload("a.bin", std::string(3 << 20, 'a'));
     Payload("b.bin", "b");
+    dir.Write("game/b.bin", "old b");
     backend->onControlText = [&](int id, const std::string& text) {
         if (id == 1004 && text == "1") {
-            EXPECT_EQ(fs::file_size(dir.Path() / "game/a.bin"), 3u << 20);
-            EXPECT_FALSE(fs::exists(dir.Path() / "game/b.bin"));
+            EXPECT_EQ(fs::file_size(dir.Path() / "game/.a.bin.update~"), 3u << 20);
+            EXPECT_FALSE(fs::exists(dir.Path() / "game/a.bin"));
+            EXPECT_EQ(dir.Read("game/b.bin"), "old b");
         }
     };
     Run();
+    EXPECT_EQ(LastBoxText(), CompletionText());
+    EXPECT_EQ(fs::file_size(dir.Path() / "game/a.bin"), 3u << 20);
     EXPECT_EQ(dir.Read("game/b.bin"), "b");
+    EXPECT_FALSE(fs::exists(dir.Path() / "game/.a.bin.update~"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "game/.b.bin.update~"));
+}
+
+TEST_F(UpdateRunTest, PayloadNamedAsAStagingFileIsRefused) {
+    Payload("a.txt", "new");
+    Payload(".a.txt.update~", "would take the place of the copy of a.txt");
+    Run();
+    EXPECT_EQ(LastBoxText(), AbortText("アップデートファイルの列挙に失敗しました。"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "game/a.txt"));
+}
+
+TEST_F(UpdateRunTest, LongNamesAreStagedUnderAShortName) {
+    const std::string name(250, 'n');
+    Payload(name, "new");
+    Payload(name + "x", "new too");
+    Run();
+    EXPECT_EQ(LastBoxText(), CompletionText());
+    EXPECT_EQ(dir.Read("game/" + name), "new");
+    EXPECT_EQ(dir.Read("game/" + name + "x"), "new too");
 }
 
 struct AbortCase {
@@ -460,22 +490,192 @@ TEST_F(UpdateRunTest, WithoutTheProgressDialogTheCopyStillRuns) {
     }
 }
 
-TEST_F(UpdateRunTest, CopyFailingHalfWayKeepsTheOldFileAndTheDialog) {
-    Payload("big.bin", std::string((1 << 20) + 10, 'n'));
-    dir.Write("game/big.bin", "old");
-    faults::FailCall("CopyFileA.write", 1);
-    Run();
-    EXPECT_EQ(LastBoxText(),
-              AbortText(SourcePath("big.bin") + "\r\nから\r\n" + TargetPath("big.bin") +
-                        "\r\nへファイルをコピー出来ませんでした。"));
-    EXPECT_EQ(dir.Read("game/big.bin"), "old");
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(dir.Path() / "game")) {
-        left.push_back(entry.path().filename().string());
+TEST_F(UpdateRunTest, CopyFailingHalfWayKeepsTheOldFilesAndTheDialog) {
+    // The payload is copied whole before any target is replaced: a copy, a flush or a rename that
+    // fails leaves the targets not yet replaced as they were, and no staging file behind.
+    const std::string copyFailed = SourcePath("big.bin") + "\r\nから\r\n" + TargetPath("big.bin") +
+                                   "\r\nへファイルをコピー出来ませんでした。";
+    const std::string flushFailed =
+        "フォルダ\r\n" + target + "/\r\nへの書き込みを完了出来ませんでした。";
+    const std::string big((1 << 20) + 10, 'n');
+    const struct {
+        const char* site;
+        int skip;
+        std::string reason;
+        const char* aAfter;
+        std::string bigAfter;
+    } cases[] = {
+        {"CopyFileA.write", 2, copyFailed, "old a", "old"},  // the second piece of the second file
+        {"FlushFileBuffers", 0, flushFailed, "old a", "old"},
+        {"MoveFileExA", 1, copyFailed, "new a", "old"},
+        {"FlushFileBuffers", 1, flushFailed, "new a", big},  // all replaced, not known on the disk
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.site << " " << c.skip);
+        SetUp();
+        Payload("a.txt", "new a");
+        Payload("big.bin", big);
+        dir.Write("game/a.txt", "old a");
+        dir.Write("game/big.bin", "old");
+        faults::FailCall(c.site, c.skip, 1);
+        Run();
+        EXPECT_TRUE(LastBoxText() == AbortText(c.reason));
+        EXPECT_EQ(dir.Read("game/a.txt"), c.aAfter);
+        EXPECT_TRUE(dir.Read("game/big.bin") == c.bigAfter);
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(dir.Path() / "game")) {
+            left.push_back(entry.path().filename().string());
+        }
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"a.txt", "big.bin", "game.exe"}));
+        EXPECT_NE(backend->Calls().back().kind, ShellCallKind::kDialogClose);
     }
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"big.bin", "game.exe"}));
-    EXPECT_NE(backend->Calls().back().kind, ShellCallKind::kDialogClose);
+}
+
+TEST_F(UpdateRunTest, UnreadablePayloadFolderStopsTheRunBeforeAnythingIsCopied) {
+    // As an ordinary user, whom the permissions bind: the folder cannot be listed, and left out
+    // silently the update would be reported complete with its files missing.
+    for (const char* locked : {"dist/data/locked", "dist/data"}) {
+        SCOPED_TRACE(locked);
+        fs::remove_all(dir.Path() / "dist");
+        fs::remove_all(dir.Path() / "game");
+        SetUp();
+        Payload("a.txt", "new a");
+        Payload("locked/inside", "new");
+        dir.Write("game/a.txt", "old a");
+        fs::permissions(dir.Path() / locked, fs::perms::none);
+        testenv::ChildOutcome outcome = testenv::RunInChild([&](const auto& report) {
+            if (!testenv::BecomeOrdinaryUser(dir.Path())) return 2;
+            Run();
+            report(LastBoxText());
+            return 0;
+        });
+        ASSERT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.output, AbortText("アップデートファイルの列挙に失敗しました。"));
+        EXPECT_EQ(dir.Read("game/a.txt"), "old a");
+        EXPECT_FALSE(fs::exists(dir.Path() / "game/locked"));
+        fs::permissions(dir.Path() / locked, fs::perms::owner_all);
+    }
+}
+
+TEST_F(UpdateRunTest, FolderWhoseListingFailsCountsAsUnreadable) {
+    Payload("a.txt", "new a");
+    Payload("sub/inside", "new");
+    // The searches of the target's root and the payload's root succeed; the payload's "sub"
+    // cannot be listed.
+    faults::FailCall("FindFirstFileA", 2, 1);
+    Run();
+    EXPECT_EQ(LastBoxText(), AbortText("アップデートファイルの列挙に失敗しました。"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "game/a.txt"));
+}
+
+TEST_F(UpdateRunTest, DiskTooSmallForThePayloadRefusesBeforeAnythingIsMade) {
+    Payload("dat/swd.dat", "new");
+    Payload("new/folder/file", std::string(5000, 'n'));
+    dir.Write("game/dat/swd.dat", "old");
+    DWORD sectors = 0, sectorBytes = 0, freeClusters = 0, totalClusters = 0;
+    ASSERT_TRUE(
+        GetDiskFreeSpaceA(target.c_str(), &sectors, &sectorBytes, &freeClusters, &totalClusters));
+    const uint64_t cluster = uint64_t{sectors} * sectorBytes;
+    // Two folders to make, one file of one cluster and one of 5,000 bytes; four entries.
+    const uint64_t clusters = 2 + 1 + (5000 + cluster - 1) / cluster;
+    const std::string folder = target + "/";
+    const struct {
+        uint64_t bytes;
+        uint64_t entries;
+        std::string reason;  // empty: the update runs
+    } cases[] = {
+        {clusters * cluster - 1, 100,
+         "アップデート先のフォルダ\r\n" + folder + "\r\nのディスクの空き容量が足りません。\r\n" +
+             "必要な容量 " + std::to_string(clusters * cluster) + " バイトに対し、空き容量は " +
+             std::to_string((clusters - 1) * cluster) + " バイトです。\r\n" +
+             "空き容量を増やしてもう一度パッチを実行してください。"},
+        {clusters * cluster, 3,
+         "アップデート先のフォルダ\r\n" + folder +
+             "\r\nのディスクに作れるファイルの数が足りません。\r\n必要な数 4 に対し、作れる数は 3 "
+             "です。\r\n不要なファイルを削除してもう一度パッチを実行してください。"},
+        {clusters * cluster, 4, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        SetUp();
+        win32::SetFreeSpaceOverride(win32::FreeSpace{c.bytes, c.entries});
+        Run();
+        win32::SetFreeSpaceOverride(std::nullopt);
+        if (c.reason.empty()) {
+            EXPECT_EQ(LastBoxText(), CompletionText());
+            EXPECT_EQ(dir.Read("game/dat/swd.dat"), "new");
+        } else {
+            EXPECT_EQ(LastBoxText(), AbortText(c.reason));
+            EXPECT_EQ(dir.Read("game/dat/swd.dat"), "old");
+            EXPECT_FALSE(fs::exists(dir.Path() / "game/new"));
+        }
+    }
+}
+
+// Every file and folder below `root`, with the contents of the files.
+std::map<std::string, std::string> TreeOf(const fs::path& root) {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string relative = fs::relative(entry.path(), root).string();
+        if (entry.is_directory()) {
+            tree[relative + "/"] = "";
+        } else {
+            std::ifstream in(entry.path(), std::ios::binary);
+            tree[relative] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return tree;
+}
+
+TEST_F(UpdateRunTest, RunKilledAtAnyFileCallLeavesOldOrNewFilesAndTheNextRunClearsUp) {
+    const std::string big((5 << 20) / 2, 'n');  // copied in three pieces
+    auto layOut = [&] {
+        fs::remove_all(dir.Path() / "game");
+        dir.Write("game/game.exe", "game");
+        dir.Write("game/dat/swd.dat", "old sword table");
+        dir.Write("game/big.bin", "old big");
+    };
+    Payload("big.bin", big);
+    Payload("dat/swd.dat", "new sword table");
+    Payload("new/folder/file", "new file");
+    layOut();
+    const std::map<std::string, std::string> before = TreeOf(dir.Path() / "game");
+    Run();
+    ASSERT_EQ(LastBoxText(), CompletionText());
+    const std::map<std::string, std::string> after = TreeOf(dir.Path() / "game");
+    std::map<const char*, int> calls;
+    for (const char* site : {"CreateDirectoryA", "CopyFileA", "CopyFileA.write", "CopyFileA.rename",
+                             "CreateFileA", "FlushFileBuffers", "MoveFileExA"}) {
+        calls[site] = faults::CallCount(site);
+        ASSERT_GT(calls[site], 0) << site;
+    }
+
+    for (const auto& [site, count] : calls) {
+        for (int skip = 0; skip < count; ++skip) {
+            SCOPED_TRACE(testing::Message() << site << " call " << skip);
+            layOut();
+            SetUp();
+            testenv::ChildOutcome outcome = testenv::RunInChild([&](const auto&) {
+                faults::KillAtCall(site, skip);
+                Run();
+                return 0;
+            });
+            ASSERT_TRUE(outcome.killed);
+            // Each file is the old one or the whole new one; the folders may be half made.
+            for (const auto& [path, content] : TreeOf(dir.Path() / "game")) {
+                if (path.ends_with(".copying~") || path.ends_with(".update~")) continue;
+                const bool old = before.count(path) && before.at(path) == content;
+                const bool whole = after.count(path) && after.at(path) == content;
+                EXPECT_TRUE(old || whole) << path;
+            }
+            faults::ClearAll();
+            SetUp();
+            Run();
+            ASSERT_EQ(LastBoxText(), CompletionText());
+            EXPECT_EQ(TreeOf(dir.Path() / "game"), after) << "nothing the killed run left";
+        }
+    }
 }
 
 TEST_F(UpdateRunTest, RepeatedSectionIsLoggedAndShownByTransactionError) {

@@ -37,12 +37,31 @@ TEST_F(MoveFileTest, FailuresLeaveBothFilesAsTheyWere) {
     EXPECT_FALSE(MoveFileExA("dat/missing.tmp", "dat/save.dat", MOVEFILE_REPLACE_EXISTING));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(MoveFileExA("dat/new.tmp", "dat/folder", MOVEFILE_REPLACE_EXISTING));
-    EXPECT_FALSE(MoveFileExA("dat/new.tmp", "dat/save.dat", 0x8));
+    EXPECT_FALSE(MoveFileExA("dat/new.tmp", "dat/save.dat", 0x2));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER) << "other flags are refused";
     faults::FailCall("MoveFileExA");
     EXPECT_FALSE(MoveFileExA("dat/new.tmp", "dat/save.dat", MOVEFILE_REPLACE_EXISTING));
     EXPECT_EQ(dir_.Read("dat/save.dat"), "old");
     EXPECT_EQ(dir_.Read("dat/new.tmp"), "new");
+}
+
+TEST_F(MoveFileTest, WriteThroughAndFlushReachTheDiskOrFail) {
+    dir_.Write("dat/new.tmp", "new");
+    dir_.Write("dat/save.dat", "old");
+    EXPECT_TRUE(MoveFileExA("dat/new.tmp", "dat/save.dat",
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    EXPECT_EQ(dir_.Read("dat/save.dat"), "new");
+
+    HANDLE file = CreateFileA("dat/save.dat", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(FlushFileBuffers(file));
+    faults::FailCall("FlushFileBuffers");
+    EXPECT_FALSE(FlushFileBuffers(file));
+    EXPECT_EQ(GetLastError(), ERROR_WRITE_FAULT);
+    CloseHandle(file);
+    EXPECT_FALSE(FlushFileBuffers(file));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
 TEST_F(MoveFileTest, DeleteRemovesFilesButNotFolders) {

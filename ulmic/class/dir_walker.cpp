@@ -31,6 +31,13 @@ void CDirWalker::Run() {
         WIN32_FIND_DATAA found;
         HANDLE search = FindFirstFileA((folder + "*.*").c_str(), &found);
         if (search == INVALID_HANDLE_VALUE) {
+            // A folder that holds no names has nothing to report, and a root that does not exist
+            // is an empty walk; any other failure (no right to list it, gone meanwhile) leaves
+            // its entries out, which the caller must learn of.
+            const DWORD error = GetLastError();
+            if (error != ERROR_FILE_NOT_FOUND && !(depth == 0 && error == ERROR_PATH_NOT_FOUND)) {
+                ++unreadableCount;
+            }
             queue.pop_front();
             continue;
         }

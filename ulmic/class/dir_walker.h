@@ -37,7 +37,8 @@ public:
     int AcceptedCount() const { return acceptedCount; }
     int RejectedCount() const { return rejectedCount; }
     // Names the search gave that cannot be looked up again (gone meanwhile, or not expressible
-    // in the program's code page); links are not counted.
+    // in the program's code page), and folders below an existing root that cannot be listed;
+    // links are not counted.
     int UnreadableCount() const { return unreadableCount; }
     // Symbolic links met on the walk (neither entered nor reported).
     int LinkCount() const { return linkCount; }
