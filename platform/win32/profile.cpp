@@ -1,6 +1,7 @@
 #include "win32/profile.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <sstream>
@@ -97,12 +98,30 @@ std::vector<IniSection> ParseIni(const std::string& fileText) {
     return sections;
 }
 
-std::optional<std::vector<IniSection>> ReadIniFile(const char* fileName) {
+std::shared_ptr<const IniFile> ReadIniFile(const char* fileName) {
     // Far above any settings file; a larger one reads as missing.
     constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
+    struct Cached {
+        std::string hostPath;
+        struct stat status {};
+        std::shared_ptr<const IniFile> file;
+    };
+    thread_local Cached t_cached;
+    const std::string hostPath = ToHostPath(fileName);
+    struct stat status {};
+    if (::stat(hostPath.c_str(), &status) != 0) return nullptr;
+    auto same = [](const struct stat& a, const struct stat& b) {
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+               a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+               a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+    };
+    if (t_cached.file && t_cached.hostPath == hostPath && same(t_cached.status, status)) {
+        return t_cached.file;
+    }
     std::string text;
-    if (!ReadRegularFile(ToHostPath(fileName), kMaxFileBytes, text)) return std::nullopt;
-    return ParseIni(text);
+    if (!ReadRegularFile(hostPath, kMaxFileBytes, text)) return nullptr;
+    t_cached = {hostPath, status, std::make_shared<const IniFile>(ParseIni(text))};
+    return t_cached.file;
 }
 
 const IniSection* FindIniSection(const std::vector<IniSection>& sections, const std::string& name) {

@@ -2,7 +2,7 @@
 // INI ("profile") files read with Windows' rules: section and key names without regard to case,
 // blanks around names and values ignored, a value's enclosing quotation marks dropped, code page
 // 932 names kept whole, and a UTF-16LE file with its byte-order mark read as code page 932.
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,8 +25,12 @@ struct IniSection {
 // Parses the bytes of an INI file: "[section]" lines, "key=value" lines, ';' comment lines.
 std::vector<IniSection> ParseIni(const std::string& fileText);
 
-// Reads and parses an INI file; nullopt when it cannot be read.
-std::optional<std::vector<IniSection>> ReadIniFile(const char* fileName);
+using IniFile = std::vector<IniSection>;
+
+// Reads and parses an INI file; null when it cannot be read. The parsed file is kept and handed
+// out again while the file's size, time and identity are unchanged: a program reads one file key
+// by key, and parsing the whole file for every key would cost the square of its size.
+std::shared_ptr<const IniFile> ReadIniFile(const char* fileName);
 
 // The first section / entry of that name, compared without regard to case.
 const IniSection* FindIniSection(const std::vector<IniSection>& sections, const std::string& name);

@@ -1,6 +1,7 @@
 // INI files read by the profile functions with Windows' rules, over files as editors save them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/test_env.h"
@@ -86,6 +87,34 @@ TEST_F(ProfileTest, SectionListOfAUtf16FileIsItsNames) {
     char buffer[16];
     DWORD length = GetPrivateProfileSectionNamesA(buffer, sizeof buffer, "./t.ini");
     EXPECT_EQ(std::string(buffer, length), "a\0\x83\x5C\0"s);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProfileTest, EveryChangeOfTheFileIsSeenByTheNextRead) {
+    // The parsed file is kept between reads; what changes the file changes what is read.
+    namespace fs = std::filesystem;
+    dir_.Write("opt.dat", "[option]\nscreen=1\n");
+    EXPECT_EQ(GetPrivateProfileIntA("option", "screen", 0, "opt.dat"), 1u);
+    EXPECT_EQ(win32::ReadIniFile("opt.dat"), win32::ReadIniFile("opt.dat")) << "parsed once";
+
+    dir_.Write("opt.dat", "[option]\nscreen=2\nsound=1\n");  // another size
+    EXPECT_EQ(GetPrivateProfileIntA("option", "screen", 0, "opt.dat"), 2u);
+
+    dir_.Write("opt.dat", "[option]\nscreen=3\nsound=1\n");  // the same size, another time
+    fs::last_write_time(dir_.Path() / "opt.dat",
+                        fs::last_write_time(dir_.Path() / "opt.dat") + std::chrono::seconds(1));
+    EXPECT_EQ(GetPrivateProfileIntA("option", "screen", 0, "opt.dat"), 3u);
+
+    dir_.Write("new.dat", "[option]\nscreen=0\nsound=1\n");  // another file in its place
+    fs::rename(dir_.Path() / "new.dat", dir_.Path() / "opt.dat");
+    EXPECT_EQ(GetPrivateProfileIntA("option", "screen", 7, "opt.dat"), 0u);
+
+    fs::remove(dir_.Path() / "opt.dat");
+    EXPECT_EQ(GetPrivateProfileIntA("option", "screen", 7, "opt.dat"), 7u);
+    EXPECT_EQ(win32::ReadIniFile("opt.dat"), nullptr);
 }
 
 }  // namespace
