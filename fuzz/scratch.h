@@ -1,7 +1,8 @@
 #pragma once
-// Where the fuzz targets write their inputs: one folder per program under /tmp, removed with
-// everything the target wrote there when the program ends. A target that cannot write its input
-// tests nothing, so every failure here aborts.
+// Where the fuzz targets write their inputs: one folder per program in memory (/dev/shm, else
+// /tmp), removed with everything the target wrote there when the program ends. An input is
+// written every run, and on a disk each write would wait on the other programs' writes. A target
+// that cannot write its input tests nothing, so every failure here aborts.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,15 @@ inline void WriteInput(const char* path, const uint8_t* data, size_t size) {
     if (!file) std::abort();
     const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
     if (std::fclose(file) != 0 || !written) std::abort();
+}
+
+// The input as a new file that takes the place of the one at `path`: readers that keep what
+// they parsed while the file's identity, size and time stay the same (the profile calls) see a
+// new file every run, even one written within the same clock tick at the same size.
+inline void ReplaceInput(const char* path, const uint8_t* data, size_t size) {
+    const std::string fresh = std::string(path) + ".new";
+    WriteInput(fresh.c_str(), data, size);
+    if (std::rename(fresh.c_str(), path) != 0) std::abort();
 }
 
 namespace detail {
@@ -50,11 +60,12 @@ inline void RemoveScratch() {
     ::rmdir(s.folder.c_str());
 }
 
-// Makes /tmp/tollan-<name>-fuzz-XXXXXX and its subfolders once per program.
+// Makes tollan-<name>-fuzz-XXXXXX and its subfolders once per program.
 inline Scratch& MakeScratch(const char* name, std::initializer_list<const char*> subfolders) {
     Scratch& s = TheScratch();
     if (!s.folder.empty()) return s;
-    std::string pattern = std::string("/tmp/tollan-") + name + "-fuzz-XXXXXX";
+    const char* base = ::access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = std::string(base) + "/tollan-" + name + "-fuzz-XXXXXX";
     if (!::mkdtemp(pattern.data())) std::abort();
     s.folder = pattern;
     std::atexit(RemoveScratch);

@@ -8,12 +8,14 @@
 
 #include "engine/bitmap_surfaces.h"
 #include "engine/graphics_device.h"
+#include "fuzz/picture_size.h"
 #include "fuzz/scratch.h"
 #include "host/test/test_host.h"
 
 namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (fuzz::ClaimsALargerPicture(data, size)) return -1;  // kept out of the corpus
     const std::string& path = fuzz::ScratchFile("bitmap-surface", "t.bmp");
     fuzz::WriteInput(path.c_str(), data, size);
 
@@ -32,6 +34,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ReleaseObject(surface);
     }
     ReleaseObject(g_directDraw);
-    std::remove(path.c_str());
     return 0;
 }

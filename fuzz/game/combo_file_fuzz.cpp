@@ -56,6 +56,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         PlayWhole();
     }
     g_selectedCombo = 0;
-    RemoveFiles();
     return 0;
 }

@@ -60,6 +60,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const CharacterRecord& record : g_characterRecords)
         CheckRecord(record);
     CheckRecord(g_liveRecord);
-    RemoveFiles();
     return 0;
 }

@@ -26,6 +26,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         host.RenderAudio(4096);
     }
     ShutdownDirectSound();
-    std::remove(path.c_str());
     return 0;
 }

@@ -22,7 +22,7 @@ constexpr int kValueSize = 1024;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = fuzz::ScratchFile("update-ini", "update.ini");
-    fuzz::WriteInput(path.c_str(), data, size);
+    fuzz::ReplaceInput(path.c_str(), data, size);
 
     host::InstallTestHost();
     CINI ini(path, kSectionListSize, kKeyListSize, kValueSize);
@@ -35,6 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const my_error&) {
         // a repeated section or key: the patcher shows it in a box
     }
-    std::remove(path.c_str());
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dmusic/dmusic.h"
+#include "dmusic/synth.h"
 #include "fuzz/scratch.h"
 #include "host/test/test_host.h"
 #include "win32/com.h"
@@ -62,6 +63,9 @@ void Play(host::TestHost& host, IDirectMusicPerformance2* performance,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Read from the disk once, not for every input that chooses an instrument.
+    static const bool whole = (dmusic::KeepWholeSoundFontLoaded(), true);
+    (void)whole;
     fuzz::EnterScratchFolder("midi", {}, RemoveInput);
     fuzz::WriteInput(kFileName, data, size);
 
@@ -89,6 +93,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     performance->Release();
     directSound->Release();
     CoUninitialize();
-    RemoveInput();
     return 0;
 }

@@ -35,8 +35,6 @@ void Log(const std::string& line) {
     host::LogLine("tollan: %s", line.c_str());
 }
 
-void QuietFluidLog(int, const char*, void*) {}
-
 }  // namespace
 
 struct Synth::State {
@@ -57,6 +55,7 @@ namespace {
 std::mutex g_cacheMutex;
 std::unique_ptr<Synth::State> g_idle;
 std::string g_logged = "\x01";  // what the log last said about the soundfont
+bool g_wholeSoundFont = false;
 
 void LogChoiceOnce(const std::string& soundFont, const char* setting) {
     if (g_logged == soundFont) return;
@@ -71,8 +70,10 @@ void LogChoiceOnce(const std::string& soundFont, const char* setting) {
 }
 
 std::unique_ptr<Synth::State> LoadState(const std::string& soundFont) {
+    // No log function at all: FluidSynth then does not even format its messages, which a
+    // hostile piece makes for every note.
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
-        fluid_set_log_function(level, QuietFluidLog, nullptr);
+        fluid_set_log_function(level, nullptr, nullptr);
     }
     auto state = std::make_unique<Synth::State>();
     state->soundFont = soundFont;
@@ -84,7 +85,8 @@ std::unique_ptr<Synth::State> LoadState(const std::string& soundFont) {
     fluid_settings_setint(state->settings, "synth.cpu-cores", 1);
     // Samples are read as presets are chosen: a fraction of the memory and load time of the
     // whole soundfont.
-    fluid_settings_setint(state->settings, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setint(state->settings, "synth.dynamic-sample-loading",
+                          g_wholeSoundFont ? 0 : 1);
     state->synth = new_fluid_synth(state->settings);
     if (!state->synth) return nullptr;
     if (fluid_synth_sfload(state->synth, soundFont.c_str(), 1) == FLUID_FAILED) {
@@ -95,6 +97,12 @@ std::unique_ptr<Synth::State> LoadState(const std::string& soundFont) {
 }
 
 }  // namespace
+
+void KeepWholeSoundFontLoaded() {
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    g_wholeSoundFont = true;
+    g_idle.reset();  // a synth loaded the other way is not reused
+}
 
 std::string FindSoundFont() {
     const char* setting = std::getenv("TOLLAN_SOUNDFONT");
@@ -168,17 +176,17 @@ void Synth::Send(const MidiEvent& e) {
     }
 }
 
+// Channel -1 is every channel: one pass over the voices instead of one per channel.
 void Synth::ReleaseNotes() {
     if (!state_) return;
-    for (int channel = 0; channel < 16; ++channel)
-        fluid_synth_all_notes_off(state_->synth, channel);
+    fluid_synth_all_notes_off(state_->synth, -1);
 }
 
 void Synth::ResetChannels() {
     if (!state_) return;
     fluid_synth_t* s = state_->synth;
+    fluid_synth_all_notes_off(s, -1);
     for (int channel = 0; channel < 16; ++channel) {
-        fluid_synth_all_notes_off(s, channel);
         fluid_synth_cc(s, channel, 121, 0);  // reset all controllers
         fluid_synth_pitch_bend(s, channel, 8192);
         if (channel != 9) fluid_synth_program_change(s, channel, 0);

@@ -13,6 +13,12 @@ namespace dmusic {
 // The soundfont that would be used, empty when there is none.
 std::string FindSoundFont();
 
+// From now on a soundfont is read whole when it is loaded, and its samples stay in memory,
+// instead of each preset's samples being read when a channel chooses it and dropped when none
+// holds it any more. For programs that start thousands of performances (the music's fuzz
+// target), at the cost of the soundfont's whole size in memory.
+void KeepWholeSoundFontLoaded();
+
 class Synth {
 public:
     // Never null; a synth without a soundfont renders silence.
