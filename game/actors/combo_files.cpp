@@ -1,17 +1,16 @@
 #include "actors/combo_files.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 
 #include "actors/actor.h"
 #include "actors/cast_flash.h"
 #include "engine/input.h"
+#include "engine/replaced_files.h"
 #include "engine/resource_lists.h"
 #include "engine/sound_effects.h"
 #include "run/run_state.h"
-#include "win32/directories.h"
 #include "win32/win32.h"
 
 ComboRecord g_combos[kComboSlotCount] = {};
@@ -81,23 +80,20 @@ bool ReadComboFile(int slot) {
     return true;
 }
 
-// Written to a temporary file beside the old one and renamed over it only once every byte is
-// written, so a failed or cut-off write leaves the old combo whole.
 bool WriteComboFile(int slot) {
     uint8_t bytes[kComboFileBytes];
     EncodeCombo(g_combos[slot], bytes);
-    char temporary[32];
-    std::snprintf(temporary, sizeof temporary, "%s.tmp", g_comboFilePaths[slot]);
-    HANDLE file = CreateFileA(temporary, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool ok = WriteFile(file, bytes, kComboFileBytes, &written, nullptr) &&
-              written == static_cast<DWORD>(kComboFileBytes);
-    ok = CloseHandle(file) && ok;
-    ok = ok && MoveFileExA(temporary, g_comboFilePaths[slot], MOVEFILE_REPLACE_EXISTING);
-    if (!ok) DeleteFileA(temporary);
-    return ok;
+    const char* path = g_comboFilePaths[slot];
+    if (WriteTemporaryFile(path, bytes, kComboFileBytes) && ReplaceWithTemporaryFile(path, true))
+        return true;
+    RemoveTemporaryFile(path);
+    return false;
+}
+
+// What a save of a combo cut off by a kill or a power cut left behind.
+void RemoveStaleTemporaryFiles() {
+    for (const char* path : g_comboFilePaths)
+        RemoveTemporaryFile(path);
 }
 
 int SelectedSlot() {
@@ -248,6 +244,7 @@ void RecordComboInput() {
 }
 
 bool LoadComboFiles() {
+    RemoveStaleTemporaryFiles();
     for (int slot = 0; slot < kComboSlotCount; ++slot) {
         if (!ReadComboFile(slot)) {
             ShowFileBox(kReadFailed);
@@ -258,6 +255,7 @@ bool LoadComboFiles() {
 }
 
 bool SaveComboFile() {
+    RemoveStaleTemporaryFiles();
     if (WriteComboFile(SelectedSlot())) return true;
     ShowFileBox(kWriteFailed);
     return false;

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstring>
 
 #include "actors/actor.h"
 #include "actors/sword_table.h"
+#include "engine/replaced_files.h"
 #include "field/game_objects.h"
 #include "run/run_state.h"
-#include "win32/directories.h"
 #include "win32/win32.h"
 
 const char* const g_saveFilePaths[kRecordCount] = {
@@ -206,10 +205,8 @@ bool ReadOlderFile(const char* path, OlderFile<kBytes>& file) {
     return true;
 }
 
-// Writes one record through a temporary file in the same folder, renamed over the old file only
-// once every byte is written, so a failed or cut-off save leaves the old file whole.
-bool WriteRecordFile(int index) {
-    uint8_t bytes[kRecordBytes];
+// The bytes of one record's file, with every unlock flag in its stored form.
+void EncodeRecordFile(int index, uint8_t bytes[kRecordBytes]) {
     RecordWords words = ToWords(g_characterRecords[index]);
     for (int d = 0; d < kRecordDwords; ++d) {
         uint32_t constant = 0;
@@ -217,17 +214,33 @@ bool WriteRecordFile(int index) {
         if (IsProtected(index, d, constant) && value > 0) value = static_cast<int32_t>(constant);
     }
     EncodeWords(words, bytes);
-    char temporary[32];
-    std::snprintf(temporary, sizeof temporary, "%s.tmp", g_saveFilePaths[index]);
-    HANDLE file = CreateFileA(temporary, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool ok = WriteFile(file, bytes, kRecordBytes, &written, nullptr) && written == kRecordBytes;
-    ok = CloseHandle(file) && ok;
-    ok = ok && MoveFileExA(temporary, g_saveFilePaths[index], MOVEFILE_REPLACE_EXISTING);
-    if (!ok) DeleteFileA(temporary);
-    return ok;
+}
+
+// What a save cut off by a kill or a power cut left behind.
+void RemoveStaleTemporaryFiles() {
+    for (const char* path : g_saveFilePaths)
+        RemoveTemporaryFile(path);
+}
+
+// The four files are written and flushed first and renamed over the old ones together at the
+// end, so that a failure leaves the old set whole and a crash leaves each file old or new, the
+// set mixed at most within the four renames.
+bool WriteRecordFiles() {
+    for (int n = 0; n < kRecordCount; ++n) {
+        uint8_t bytes[kRecordBytes];
+        EncodeRecordFile(n, bytes);
+        if (!WriteTemporaryFile(g_saveFilePaths[n], bytes, kRecordBytes)) {
+            RemoveStaleTemporaryFiles();
+            return false;
+        }
+    }
+    for (int n = 0; n < kRecordCount; ++n) {
+        if (!ReplaceWithTemporaryFile(g_saveFilePaths[n], n == kRecordCount - 1)) {
+            RemoveStaleTemporaryFiles();
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -252,6 +265,7 @@ void LoadCurrentCharRecord() {
 void ReadSaveFiles() {
     // The total of the last game of this program run, before this read replaces it.
     const int32_t carriedTotal = g_liveRecord.totalClearPoints;
+    RemoveStaleTemporaryFiles();
     int recordsRead = 0;
     while (recordsRead < kRecordCount && ReadRecordFile(recordsRead))
         ++recordsRead;
@@ -278,12 +292,8 @@ void WriteSaveFiles() {
     g_characterRecords[character] = g_liveRecord;
     for (CharacterRecord& record : g_characterRecords)
         record.totalClearPoints = g_liveRecord.totalClearPoints;
-    for (int n = 0; n < kRecordCount; ++n) {
-        if (!WriteRecordFile(n)) {
-            ShowFileBox(kWriteFailed);
-            return;
-        }
-    }
+    RemoveStaleTemporaryFiles();
+    if (!WriteRecordFiles()) ShowFileBox(kWriteFailed);
 }
 
 void ImportSaveItm01() {

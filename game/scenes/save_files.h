@@ -27,7 +27,8 @@ extern const char* const g_saveFilePaths[kRecordCount];
 // imports the older save files.
 void ReadSaveFiles();
 // Puts the live record into its character's record, its total into all four, and writes the
-// four files, each replaced whole or left as it was.
+// four files: all written and on the disk before they replace the old ones together; a failure
+// leaves the old files as they were.
 void WriteSaveFiles();
 // The player's hit points and the live record from the chosen character's.
 void LoadCurrentCharRecord();

@@ -4,7 +4,9 @@
 #include "actors/combo_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,6 +18,7 @@
 #include "engine/text_font.h"
 #include "host/faults.h"
 #include "run/run_state.h"
+#include "support/child_process.h"
 #include "support/test_env.h"
 #include "win32/files.h"
 
@@ -227,7 +230,8 @@ TEST_F(ComboFilesTest, AWriteFailingHalfWayLeavesThePreviousFileWhole) {
         const char* call;
         int skip;
     };
-    const Case cases[] = {{"CreateFileA", 0}, {"WriteFile", 0}, {"MoveFileExA", 0}};
+    const Case cases[] = {
+        {"CreateFileA", 0}, {"WriteFile", 0}, {"FlushFileBuffers", 0}, {"MoveFileExA", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
         host_ = &testenv::ResetPlatform();
@@ -241,6 +245,66 @@ TEST_F(ComboFilesTest, AWriteFailingHalfWayLeavesThePreviousFileWhole) {
         EXPECT_EQ(FilesInComboFolder(), std::vector<std::string>{"combo3.dat"})
             << "the temporary file is removed";
         EXPECT_STREQ(g_combos[2].name, "NEWER") << "the record in memory stays";
+    }
+}
+
+TEST_F(ComboFilesTest, AWriteBeyondTheFileSizeLimitFailsAsOnAFullDisk) {
+    g_selectedCombo = 1;
+    std::strcpy(g_combos[1].name, "PREVIOUS");
+    ASSERT_TRUE(SaveComboFile());
+    const std::string previous = FileBytes(1);
+    std::strcpy(g_combos[1].name, "NEWER");
+    // In a child: the limit (ulimit -f) must not reach the test's own files.
+    testenv::ChildOutcome outcome = testenv::RunInChild([&](const auto& report) {
+        const struct rlimit limit = {1000, RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+        report(SaveComboFile() ? "saved" : "refused");
+        for (const std::string& text : BoxTexts())
+            report(" " + text);
+        return 0;
+    });
+    ASSERT_FALSE(outcome.killed) << "no SIGXFSZ";
+    EXPECT_EQ(outcome.output, "refused " + cp932::ToUtf8("書き込み失敗"));
+    EXPECT_EQ(FileBytes(1), previous);
+    EXPECT_EQ(FilesInComboFolder(), std::vector<std::string>{"combo2.dat"});
+}
+
+TEST_F(ComboFilesTest, ASaveKilledAtAnyFileCallLeavesTheOldOrTheNewFileAndNothingAfterTheNext) {
+    g_selectedCombo = 0;
+    std::strcpy(g_combos[0].name, "PREVIOUS");
+    ASSERT_TRUE(SaveComboFile());
+    const std::string previous = FileBytes(0);
+    std::strcpy(g_combos[0].name, "NEWER");
+    faults::ClearAll();
+    ASSERT_TRUE(SaveComboFile());
+    const std::string next = FileBytes(0);
+    std::vector<std::pair<const char*, int>> calls;
+    for (const char* site :
+         {"CreateFileA", "WriteFile", "FlushFileBuffers", "MoveFileExA", "DeleteFileA"}) {
+        calls.emplace_back(site, faults::CallCount(site));
+        ASSERT_GT(calls.back().second, 0) << site;
+    }
+    for (const auto& [site, count] : calls) {
+        for (int skip = 0; skip < count; ++skip) {
+            SCOPED_TRACE(testing::Message() << site << " call " << skip);
+            folder_.Write("combo/combo1.dat", previous);
+            testenv::ChildOutcome outcome = testenv::RunInChild([&](const auto&) {
+                faults::ClearAll();
+                faults::KillAtCall(site, skip);
+                SaveComboFile();
+                return 0;
+            });
+            ASSERT_TRUE(outcome.killed);
+            EXPECT_EQ(FileBytes(0), previous) << "only the rename replaces it, and it never ran";
+            // The next start reads it and removes what the kill left; the next save too.
+            EXPECT_TRUE(LoadComboFiles());
+            std::vector<std::string> names = FilesInComboFolder();
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, (std::vector<std::string>{"combo1.dat", "combo2.dat", "combo3.dat"}));
+            std::strcpy(g_combos[0].name, "NEWER");
+            EXPECT_TRUE(SaveComboFile());
+            EXPECT_EQ(FileBytes(0), next);
+        }
     }
 }
 

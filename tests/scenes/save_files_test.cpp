@@ -3,6 +3,7 @@
 #include "scenes/save_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "encoding/cp932.h"
 #include "host/faults.h"
 #include "run/run_state.h"
+#include "support/child_process.h"
 #include "support/test_env.h"
 #include "win32/files.h"
 
@@ -484,14 +486,16 @@ TEST_F(SaveFilesTest, AFailingImportShowsItsBoxAndTheOthersGoOn) {
 }
 
 TEST_F(SaveFilesTest, ASaveFailingHalfWayLeavesThePreviousFilesWholeAndReadable) {
+    // The four files are all written and flushed before the first replaces its old file: a
+    // failure while writing leaves the old set; one while renaming, the files renamed before it.
     struct Case {
         const char* call;
         int skip;
         int filesReplaced;
     };
     const Case cases[] = {
-        {"CreateFileA", 0, 0}, {"WriteFile", 0, 0},   {"WriteFile", 2, 2},
-        {"MoveFileExA", 1, 1}, {"MoveFileExA", 3, 3},
+        {"CreateFileA", 0, 0},      {"WriteFile", 0, 0},   {"WriteFile", 2, 0},
+        {"FlushFileBuffers", 3, 0}, {"MoveFileExA", 1, 1}, {"MoveFileExA", 3, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.call) + " after " + std::to_string(c.skip));
@@ -529,6 +533,106 @@ TEST_F(SaveFilesTest, ASaveFailingHalfWayLeavesThePreviousFilesWholeAndReadable)
         for (int n = 0; n < kRecordCount; ++n) {
             EXPECT_EQ(g_characterRecords[n].totalClearPoints, n < c.filesReplaced ? 4321 : 100)
                 << "file " << n;
+        }
+    }
+}
+
+// The previous save, the default records with a total of 100, and a new one to write.
+struct SaveSets {
+    std::string previous[kRecordCount];
+    std::string next[kRecordCount];
+};
+
+TEST_F(SaveFilesTest, ASaveBeyondTheFileSizeLimitFailsAsOnAFullDiskAndKeepsTheOldFiles) {
+    for (int n = 0; n < kRecordCount; ++n) {
+        Words words = DefaultWords(n);
+        words[46] = 100;
+        WriteRecordFile(n, BytesOf(words));
+    }
+    const std::string previous = FileBytes(g_saveFilePaths[0]);
+    ReadSaveFiles();
+    g_liveRecord.totalClearPoints = 4321;
+    // In a child: the limit (ulimit -f) must not reach the test's own files.
+    testenv::ChildOutcome outcome = testenv::RunInChild([&](const auto& report) {
+        const struct rlimit limit = {100, RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+        WriteSaveFiles();
+        for (const std::string& text : BoxTexts())
+            report(text + "\n");
+        return 0;
+    });
+    ASSERT_FALSE(outcome.killed) << "no SIGXFSZ";
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.output, cp932::ToUtf8("書き込み失敗") + "\n");
+    for (int n = 0; n < kRecordCount; ++n)
+        EXPECT_EQ(FileBytes(g_saveFilePaths[n]).size(), kRecordBytes) << "file " << n;
+    EXPECT_EQ(FileBytes(g_saveFilePaths[0]), previous);
+    EXPECT_TRUE(StrayFiles().empty()) << "the temporary files are removed";
+}
+
+TEST_F(SaveFilesTest, ASaveKilledAtAnyFileCallLeavesEachFileOldOrNewAndNothingAfterTheNext) {
+    auto layPrevious = [&] {
+        for (int n = 0; n < kRecordCount; ++n) {
+            Words words = DefaultWords(n);
+            words[46] = 100;
+            WriteRecordFile(n, BytesOf(words));
+        }
+    };
+    auto save = [&] {
+        std::memset(g_characterRecords, 0, sizeof g_characterRecords);
+        g_liveRecord = {};
+        ReadSaveFiles();
+        g_liveRecord.totalClearPoints = 4321;
+        faults::ClearAll();
+        WriteSaveFiles();
+    };
+    SaveSets sets;
+    layPrevious();
+    for (int n = 0; n < kRecordCount; ++n)
+        sets.previous[n] = FileBytes(g_saveFilePaths[n]);
+    save();
+    for (int n = 0; n < kRecordCount; ++n)
+        sets.next[n] = FileBytes(g_saveFilePaths[n]);
+    std::vector<std::pair<const char*, int>> calls;
+    for (const char* site :
+         {"CreateFileA", "WriteFile", "FlushFileBuffers", "MoveFileExA", "DeleteFileA"}) {
+        calls.emplace_back(site, faults::CallCount(site));
+        ASSERT_GT(calls.back().second, 0) << site;
+    }
+
+    for (const auto& [site, count] : calls) {
+        for (int skip = 0; skip < count; ++skip) {
+            SCOPED_TRACE(testing::Message() << site << " call " << skip);
+            layPrevious();
+            testenv::ChildOutcome outcome = testenv::RunInChild([&](const auto&) {
+                std::memset(g_characterRecords, 0, sizeof g_characterRecords);
+                g_liveRecord = {};
+                ReadSaveFiles();
+                g_liveRecord.totalClearPoints = 4321;
+                faults::ClearAll();
+                faults::KillAtCall(site, skip);
+                WriteSaveFiles();
+                return 0;
+            });
+            ASSERT_TRUE(outcome.killed);
+            // Only the renames at the end replace files: the set is mixed only when the kill
+            // comes between two of them.
+            const int replaced = std::string(site) == "MoveFileExA" ? skip : 0;
+            for (int n = 0; n < kRecordCount; ++n) {
+                EXPECT_EQ(FileBytes(g_saveFilePaths[n]),
+                          n < replaced ? sets.next[n] : sets.previous[n])
+                    << "file " << n;
+            }
+            // The next start reads old or new records and leaves no temporary file; the next
+            // save writes the new set whole.
+            std::memset(g_characterRecords, 0, sizeof g_characterRecords);
+            g_liveRecord = {};
+            ReadSaveFiles();
+            EXPECT_TRUE(StrayFiles().empty());
+            save();
+            EXPECT_TRUE(StrayFiles().empty());
+            for (int n = 0; n < kRecordCount; ++n)
+                EXPECT_EQ(FileBytes(g_saveFilePaths[n]), sets.next[n]) << "file " << n;
         }
     }
 }
