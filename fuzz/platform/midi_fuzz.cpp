@@ -63,9 +63,9 @@ void Play(host::TestHost& host, IDirectMusicPerformance2* performance,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Read from the disk once, not for every input that chooses an instrument.
-    static const bool whole = (dmusic::KeepWholeSoundFontLoaded(), true);
-    (void)whole;
+    // The soundfont read from the disk once, not for every input that chooses an instrument.
+    static const bool light = (dmusic::UseLightSynthesizer(), true);
+    (void)light;
     fuzz::EnterScratchFolder("midi", {}, RemoveInput);
     fuzz::WriteInput(kFileName, data, size);
 

@@ -55,7 +55,7 @@ namespace {
 std::mutex g_cacheMutex;
 std::unique_ptr<Synth::State> g_idle;
 std::string g_logged = "\x01";  // what the log last said about the soundfont
-bool g_wholeSoundFont = false;
+bool g_light = false;
 
 void LogChoiceOnce(const std::string& soundFont, const char* setting) {
     if (g_logged == soundFont) return;
@@ -85,8 +85,8 @@ std::unique_ptr<Synth::State> LoadState(const std::string& soundFont) {
     fluid_settings_setint(state->settings, "synth.cpu-cores", 1);
     // Samples are read as presets are chosen: a fraction of the memory and load time of the
     // whole soundfont.
-    fluid_settings_setint(state->settings, "synth.dynamic-sample-loading",
-                          g_wholeSoundFont ? 0 : 1);
+    fluid_settings_setint(state->settings, "synth.dynamic-sample-loading", g_light ? 0 : 1);
+    if (g_light) fluid_settings_setint(state->settings, "synth.polyphony", 16);
     state->synth = new_fluid_synth(state->settings);
     if (!state->synth) return nullptr;
     if (fluid_synth_sfload(state->synth, soundFont.c_str(), 1) == FLUID_FAILED) {
@@ -98,9 +98,9 @@ std::unique_ptr<Synth::State> LoadState(const std::string& soundFont) {
 
 }  // namespace
 
-void KeepWholeSoundFontLoaded() {
+void UseLightSynthesizer() {
     std::lock_guard<std::mutex> lock(g_cacheMutex);
-    g_wholeSoundFont = true;
+    g_light = true;
     g_idle.reset();  // a synth loaded the other way is not reused
 }
 

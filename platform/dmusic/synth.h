@@ -13,11 +13,11 @@ namespace dmusic {
 // The soundfont that would be used, empty when there is none.
 std::string FindSoundFont();
 
-// From now on a soundfont is read whole when it is loaded, and its samples stay in memory,
-// instead of each preset's samples being read when a channel chooses it and dropped when none
-// holds it any more. For programs that start thousands of performances (the music's fuzz
-// target), at the cost of the soundfont's whole size in memory.
-void KeepWholeSoundFontLoaded();
+// For programs that start thousands of short performances (the music's fuzz target): from now on
+// a soundfont is read whole when it is loaded and its samples stay in memory, instead of each
+// preset's samples being read when a channel chooses it and dropped when none holds it any more,
+// and at most 16 voices sound at once, so that a piece of many notes costs little to render.
+void UseLightSynthesizer();
 
 class Synth {
 public:
