@@ -189,7 +189,7 @@ BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
     Descriptor out(
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (out.Get() < 0) return FailWithErrno();
-    // Held while the copy is made: a second copy of the same file meanwhile leaves it alone.
+    // Held until the copy is complete: a second copy of the same file meanwhile leaves it alone.
     ::flock(out.Get(), LOCK_EX | LOCK_NB);
     bool ok = CopyBytes(in.Get(), out.Get());
     int copyError = errno;
@@ -200,6 +200,8 @@ BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
         // The copy starts on its way to the disk now, so that flushing it later (as a caller
         // that needs it on the disk does) finds little left to write.
         ::sync_file_range(out.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        ok = out.Close();
+        copyError = errno;
     }
     if (ok) {
         ok = Step("CopyFileA.rename", [&] { return ::rename(temporary.c_str(), target.c_str()); });
@@ -210,7 +212,6 @@ BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
         errno = copyError;
         return FailWithErrno();
     }
-    if (!out.Close()) return FailWithErrno();
     win32::NoteEntryAdded(target);
     SetLastError(ERROR_SUCCESS);
     return TRUE;
