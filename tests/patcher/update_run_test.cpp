@@ -635,6 +635,7 @@ TEST_F(UpdateRunTest, RunKilledAtAnyFileCallLeavesOldOrNewFilesAndTheNextRunClea
         dir.Write("game/game.exe", "game");
         dir.Write("game/dat/swd.dat", "old sword table");
         dir.Write("game/big.bin", "old big");
+        SetUp();
     };
     Payload("big.bin", big);
     Payload("dat/swd.dat", "new sword table");
@@ -644,24 +645,12 @@ TEST_F(UpdateRunTest, RunKilledAtAnyFileCallLeavesOldOrNewFilesAndTheNextRunClea
     Run();
     ASSERT_EQ(LastBoxText(), CompletionText());
     const std::map<std::string, std::string> after = TreeOf(dir.Path() / "game");
-    std::map<const char*, int> calls;
-    for (const char* site : {"CreateDirectoryA", "CopyFileA", "CopyFileA.write", "CopyFileA.rename",
-                             "CreateFileA", "FlushFileBuffers", "MoveFileExA"}) {
-        calls[site] = faults::CallCount(site);
-        ASSERT_GT(calls[site], 0) << site;
-    }
 
-    for (const auto& [site, count] : calls) {
-        for (int skip = 0; skip < count; ++skip) {
-            SCOPED_TRACE(testing::Message() << site << " call " << skip);
-            layOut();
-            SetUp();
-            testenv::ChildOutcome outcome = testenv::RunInChild([&](const auto&) {
-                faults::KillAtCall(site, skip);
-                Run();
-                return 0;
-            });
-            ASSERT_TRUE(outcome.killed);
+    testenv::KillAtEachCall(
+        {"CreateDirectoryA", "CopyFileA", "CopyFileA.write", "CopyFileA.rename", "CreateFileA",
+         "FlushFileBuffers", "MoveFileExA"},
+        layOut, [&] { Run(); },
+        [&](const std::string&, int) {
             // Each file is the old one or the whole new one; the folders may be half made.
             for (const auto& [path, content] : TreeOf(dir.Path() / "game")) {
                 if (path.ends_with(".copying~") || path.ends_with(".update~")) continue;
@@ -669,13 +658,11 @@ TEST_F(UpdateRunTest, RunKilledAtAnyFileCallLeavesOldOrNewFilesAndTheNextRunClea
                 const bool whole = after.count(path) && after.at(path) == content;
                 EXPECT_TRUE(old || whole) << path;
             }
-            faults::ClearAll();
             SetUp();
             Run();
             ASSERT_EQ(LastBoxText(), CompletionText());
             EXPECT_EQ(TreeOf(dir.Path() / "game"), after) << "nothing the killed run left";
-        }
-    }
+        });
 }
 
 TEST_F(UpdateRunTest, RepeatedSectionIsLoggedAndShownByTransactionError) {

@@ -269,32 +269,18 @@ TEST_F(ComboFilesTest, AWriteBeyondTheFileSizeLimitFailsAsOnAFullDisk) {
     EXPECT_EQ(FilesInComboFolder(), std::vector<std::string>{"combo2.dat"});
 }
 
-TEST_F(ComboFilesTest, ASaveKilledAtAnyFileCallLeavesTheOldOrTheNewFileAndNothingAfterTheNext) {
+TEST_F(ComboFilesTest, ASaveKilledAtAnyFileCallLeavesTheOldFileAndNothingAfterTheNext) {
     g_selectedCombo = 0;
     std::strcpy(g_combos[0].name, "PREVIOUS");
     ASSERT_TRUE(SaveComboFile());
     const std::string previous = FileBytes(0);
     std::strcpy(g_combos[0].name, "NEWER");
-    faults::ClearAll();
     ASSERT_TRUE(SaveComboFile());
     const std::string next = FileBytes(0);
-    std::vector<std::pair<const char*, int>> calls;
-    for (const char* site :
-         {"CreateFileA", "WriteFile", "FlushFileBuffers", "MoveFileExA", "DeleteFileA"}) {
-        calls.emplace_back(site, faults::CallCount(site));
-        ASSERT_GT(calls.back().second, 0) << site;
-    }
-    for (const auto& [site, count] : calls) {
-        for (int skip = 0; skip < count; ++skip) {
-            SCOPED_TRACE(testing::Message() << site << " call " << skip);
-            folder_.Write("combo/combo1.dat", previous);
-            testenv::ChildOutcome outcome = testenv::RunInChild([&](const auto&) {
-                faults::ClearAll();
-                faults::KillAtCall(site, skip);
-                SaveComboFile();
-                return 0;
-            });
-            ASSERT_TRUE(outcome.killed);
+    testenv::KillAtEachCall(
+        {"CreateFileA", "WriteFile", "FlushFileBuffers", "MoveFileExA", "DeleteFileA"},
+        [&] { WriteFile(0, previous); }, [] { SaveComboFile(); },
+        [&](const std::string&, int) {
             EXPECT_EQ(FileBytes(0), previous) << "only the rename replaces it, and it never ran";
             // The next start reads it and removes what the kill left; the next save too.
             EXPECT_TRUE(LoadComboFiles());
@@ -304,8 +290,7 @@ TEST_F(ComboFilesTest, ASaveKilledAtAnyFileCallLeavesTheOldOrTheNewFileAndNothin
             std::strcpy(g_combos[0].name, "NEWER");
             EXPECT_TRUE(SaveComboFile());
             EXPECT_EQ(FileBytes(0), next);
-        }
-    }
+        });
 }
 
 TEST_F(ComboFilesTest, ANeverRecordedComboPlaysSixHundredEmptySteps) {

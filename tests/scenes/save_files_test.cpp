@@ -583,7 +583,6 @@ TEST_F(SaveFilesTest, ASaveKilledAtAnyFileCallLeavesEachFileOldOrNewAndNothingAf
         g_liveRecord = {};
         ReadSaveFiles();
         g_liveRecord.totalClearPoints = 4321;
-        faults::ClearAll();
         WriteSaveFiles();
     };
     SaveSets sets;
@@ -593,31 +592,13 @@ TEST_F(SaveFilesTest, ASaveKilledAtAnyFileCallLeavesEachFileOldOrNewAndNothingAf
     save();
     for (int n = 0; n < kRecordCount; ++n)
         sets.next[n] = FileBytes(g_saveFilePaths[n]);
-    std::vector<std::pair<const char*, int>> calls;
-    for (const char* site :
-         {"CreateFileA", "WriteFile", "FlushFileBuffers", "MoveFileExA", "DeleteFileA"}) {
-        calls.emplace_back(site, faults::CallCount(site));
-        ASSERT_GT(calls.back().second, 0) << site;
-    }
 
-    for (const auto& [site, count] : calls) {
-        for (int skip = 0; skip < count; ++skip) {
-            SCOPED_TRACE(testing::Message() << site << " call " << skip);
-            layPrevious();
-            testenv::ChildOutcome outcome = testenv::RunInChild([&](const auto&) {
-                std::memset(g_characterRecords, 0, sizeof g_characterRecords);
-                g_liveRecord = {};
-                ReadSaveFiles();
-                g_liveRecord.totalClearPoints = 4321;
-                faults::ClearAll();
-                faults::KillAtCall(site, skip);
-                WriteSaveFiles();
-                return 0;
-            });
-            ASSERT_TRUE(outcome.killed);
+    testenv::KillAtEachCall(
+        {"CreateFileA", "WriteFile", "FlushFileBuffers", "MoveFileExA", "DeleteFileA"}, layPrevious,
+        save, [&](const std::string& site, int call) {
             // Only the renames at the end replace files: the set is mixed only when the kill
             // comes between two of them.
-            const int replaced = std::string(site) == "MoveFileExA" ? skip : 0;
+            const int replaced = site == "MoveFileExA" ? call : 0;
             for (int n = 0; n < kRecordCount; ++n) {
                 EXPECT_EQ(FileBytes(g_saveFilePaths[n]),
                           n < replaced ? sets.next[n] : sets.previous[n])
@@ -633,8 +614,7 @@ TEST_F(SaveFilesTest, ASaveKilledAtAnyFileCallLeavesEachFileOldOrNewAndNothingAf
             EXPECT_TRUE(StrayFiles().empty());
             for (int n = 0; n < kRecordCount; ++n)
                 EXPECT_EQ(FileBytes(g_saveFilePaths[n]), sets.next[n]) << "file " << n;
-        }
-    }
+        });
 }
 
 }  // namespace

@@ -5,7 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
+#include <utility>
+#include <vector>
+
+#include "host/faults.h"
 
 namespace testenv {
 
@@ -58,6 +64,36 @@ ChildOutcome RunInChild(
     outcome.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
     return outcome;
+}
+
+void KillAtEachCall(std::initializer_list<const char*> sites, const std::function<void()>& prepare,
+                    const std::function<void()>& work,
+                    const std::function<void(const std::string& site, int call)>& check) {
+    std::vector<std::pair<std::string, int>> calls;
+    faults::ClearAll();
+    prepare();
+    faults::ClearAll();
+    work();
+    for (const char* site : sites) {
+        calls.emplace_back(site, faults::CallCount(site));
+        EXPECT_GT(calls.back().second, 0) << "the work never calls " << site;
+    }
+    faults::ClearAll();
+    for (const auto& [site, count] : calls) {
+        for (int call = 0; call < count; ++call) {
+            SCOPED_TRACE(testing::Message() << "killed at " << site << " call " << call);
+            prepare();
+            const ChildOutcome outcome = RunInChild([&](const auto&) {
+                faults::ClearAll();
+                faults::KillAtCall(site, call);
+                work();
+                return 0;
+            });
+            faults::ClearAll();
+            EXPECT_TRUE(outcome.killed);
+            if (outcome.killed) check(site, call);
+        }
+    }
 }
 
 bool BecomeOrdinaryUser(const std::filesystem::path& tree) {
