@@ -274,9 +274,10 @@ void CUpdatePatch::CreateFolders() {
 }
 
 // Every payload file is first copied beside its target under a staging name; only when all are
-// copied are they flushed to the disk and renamed over their targets, and the folders flushed. A
-// failure while copying leaves every target as it was, and a crash or a power cut at any moment
-// leaves each file old or wholly new, with staging files the next run replaces and removes.
+// copied are they flushed to the disk and renamed over their targets, and the disk flushed again.
+// A failure while copying leaves every target as it was, and a crash or a power cut at any moment
+// leaves each file old or wholly new, with staging files that the next run removes when it copies
+// those files again.
 void CUpdatePatch::CopyFiles() {
     progressDialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(kProgressDialogId), nullptr,
                                         ProgressDlgProc, 0);
@@ -289,6 +290,8 @@ void CUpdatePatch::CopyFiles() {
     for (auto entry = sourceTree.begin(); entry != sourceTree.end(); ++entry) {
         const std::string& key = entry->first;
         if (progressDialog) SetDlgItemTextA(progressDialog, kControlCurrentFile, key.c_str());
+        // A cut-off run's copy (read-only when its source is) is no obstacle.
+        DeleteFileA(StagingPath(key).c_str());
         if (!CopyFileA(SourcePath(key).c_str(), StagingPath(key).c_str(), FALSE)) {
             RemoveStaged(sourceTree.begin(), entry);
             throw CopyFailure(key);

@@ -28,13 +28,13 @@ public:
     BOOL OnProgressDlgMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    using FileMap = std::map<std::string, FileAttrFlags>;
+
     bool ConfirmStart();
     void SelectTargetFolder();
     void GetSourceFolder();
     void CompareTrees(bool folders);
     void CheckFreeSpace() const;
-    using FileMap = std::map<std::string, FileAttrFlags>;
-
     void CreateFolders();
     void CopyFiles();
     void ReplaceTargets();
@@ -60,8 +60,8 @@ private:
     int fileCount = 0;
     HINSTANCE instance;
     HWND progressDialog = nullptr;
-    std::map<std::string, FileAttrFlags> targetTree;
-    std::map<std::string, FileAttrFlags> sourceTree;
+    FileMap targetTree;
+    FileMap sourceTree;
     std::vector<std::string> foldersToCreate;
 };
 

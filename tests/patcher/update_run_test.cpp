@@ -170,6 +170,18 @@ TEST_F(UpdateRunTest, EachFileIsCopiedWholeBeforeTheCounterMovesAndAllReplaceThe
     EXPECT_FALSE(fs::exists(dir.Path() / "game/.b.bin.update~"));
 }
 
+TEST_F(UpdateRunTest, ACutOffRunsReadOnlyStagingFileIsReplaced) {
+    Payload("dat/swd.dat", "new");
+    dir.Write("game/dat/swd.dat", "old");
+    dir.Write("game/dat/.swd.dat.update~", "half");
+    fs::permissions(dir.Path() / "game/dat/.swd.dat.update~", fs::perms::owner_write,
+                    fs::perm_options::remove);
+    Run();
+    EXPECT_EQ(LastBoxText(), CompletionText());
+    EXPECT_EQ(dir.Read("game/dat/swd.dat"), "new");
+    EXPECT_FALSE(fs::exists(dir.Path() / "game/dat/.swd.dat.update~"));
+}
+
 TEST_F(UpdateRunTest, PayloadNamedAsAStagingFileIsRefused) {
     Payload("a.txt", "new");
     Payload(".a.txt.update~", "would take the place of the copy of a.txt");
