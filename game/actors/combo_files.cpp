@@ -6,6 +6,7 @@
 
 #include "actors/actor.h"
 #include "actors/cast_flash.h"
+#include "encoding/byte_order.h"
 #include "engine/input.h"
 #include "engine/replaced_files.h"
 #include "engine/resource_lists.h"
@@ -45,21 +46,12 @@ void ShowFileBox(const char* text) {
 
 void EncodeCombo(const ComboRecord& combo, uint8_t bytes[kComboFileBytes]) {
     std::memcpy(bytes, combo.name, kComboNameBytes);
-    for (int i = 0; i < kComboInputCount; ++i) {
-        const uint32_t word = static_cast<uint32_t>(combo.input[i]);
-        for (int b = 0; b < 4; ++b)
-            bytes[kComboNameBytes + i * 4 + b] = static_cast<uint8_t>(word >> (8 * b));
-    }
+    byteorder::StoreLE32Array(combo.input, bytes + kComboNameBytes, kComboInputCount);
 }
 
 void DecodeCombo(const uint8_t bytes[kComboFileBytes], ComboRecord& combo) {
     std::memcpy(combo.name, bytes, kComboNameBytes);
-    for (int i = 0; i < kComboInputCount; ++i) {
-        uint32_t word = 0;
-        for (int b = 0; b < 4; ++b)
-            word |= static_cast<uint32_t>(bytes[kComboNameBytes + i * 4 + b]) << (8 * b);
-        combo.input[i] = static_cast<int32_t>(word);
-    }
+    byteorder::LoadLE32Array(bytes + kComboNameBytes, combo.input, kComboInputCount);
 }
 
 // A short file overwrites only the bytes it holds; a missing one is created empty and reads as

@@ -6,6 +6,7 @@
 
 #include "actors/actor.h"
 #include "actors/sword_table.h"
+#include "encoding/byte_order.h"
 #include "engine/replaced_files.h"
 #include "field/game_objects.h"
 #include "run/run_state.h"
@@ -64,20 +65,11 @@ void FromWords(CharacterRecord& record, const RecordWords& words) {
 }
 
 void EncodeWords(const RecordWords& words, uint8_t* bytes) {
-    for (int i = 0; i < kRecordDwords; ++i) {
-        const auto value = static_cast<uint32_t>(words[static_cast<size_t>(i)]);
-        for (int b = 0; b < 4; ++b)
-            bytes[i * 4 + b] = static_cast<uint8_t>(value >> (8 * b));
-    }
+    byteorder::StoreLE32Array(words.data(), bytes, kRecordDwords);
 }
 
 void DecodeWords(const uint8_t* bytes, int32_t* words, int count) {
-    for (int i = 0; i < count; ++i) {
-        uint32_t value = 0;
-        for (int b = 0; b < 4; ++b)
-            value |= static_cast<uint32_t>(bytes[i * 4 + b]) << (8 * b);
-        words[i] = static_cast<int32_t>(value);
-    }
+    byteorder::LoadLE32Array(bytes, words, static_cast<size_t>(count));
 }
 
 void ShowFileBox(const char* text) {

@@ -16,6 +16,7 @@
 #include "encoding/cp932.h"
 #include "host/faults.h"
 #include "host/log.h"
+#include "win32/host_paths.h"
 
 namespace {
 
@@ -240,9 +241,13 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
             t_lastError = ERROR_INVALID_PARAMETER;
             return INVALID_HANDLE_VALUE;
     }
-    std::string hostPath = win32::ToHostPath(path);
+    // One look-up of the path when its folders exist as written: files are opened often.
     struct stat st;
-    if (::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    bool existed = false;
+    const std::string hostPath = win32::ResolveHostPath(path, &st, &existed);
+    if (!existed) existed = ::lstat(hostPath.c_str(), &st) == 0;  // found without regard to case
+    if (existed && S_ISLNK(st.st_mode) && ::stat(hostPath.c_str(), &st) != 0) st.st_mode = 0;
+    if (existed && S_ISDIR(st.st_mode)) {
         if (flagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) {
             return OpenFolder(hostPath, disposition);
         }
@@ -250,7 +255,6 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
         host::NoteFailure("%s: cannot be opened (it is a folder)", hostPath.c_str());
         return INVALID_HANDLE_VALUE;
     }
-    bool existed = Exists(hostPath);
     int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0644);
     if (fd < 0) {
         host::NoteFailure("%s: %s", hostPath.c_str(), std::strerror(errno));
