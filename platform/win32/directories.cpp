@@ -174,7 +174,8 @@ BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
     if (::fstat(in.Get(), &sourceStat) != 0) return FailWithErrno();
     if (!S_ISREG(sourceStat.st_mode)) return Fail(ERROR_ACCESS_DENIED);
 
-    if (targetKnown || ::lstat(target.c_str(), &targetStat) == 0) {
+    const bool targetExists = targetKnown || ::lstat(target.c_str(), &targetStat) == 0;
+    if (targetExists) {
         if (failIfExists) return Fail(ERROR_FILE_EXISTS);
         if (S_ISDIR(targetStat.st_mode)) return Fail(ERROR_ACCESS_DENIED);
         if (!S_ISLNK(targetStat.st_mode) &&
@@ -183,9 +184,12 @@ BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
         }
     }
 
-    const std::string temporary = TemporaryCopyPath(target);
-    DWORD refusal = RemoveStaleCopy(temporary);
-    if (refusal != ERROR_SUCCESS) return Fail(refusal);
+    // A new file is written in its place: there is no old one to keep.
+    const std::string temporary = targetExists ? TemporaryCopyPath(target) : target;
+    if (targetExists) {
+        DWORD refusal = RemoveStaleCopy(temporary);
+        if (refusal != ERROR_SUCCESS) return Fail(refusal);
+    }
     Descriptor out(
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (out.Get() < 0) return FailWithErrno();
@@ -203,7 +207,7 @@ BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
         ok = out.Close();
         copyError = errno;
     }
-    if (ok) {
+    if (ok && targetExists) {
         ok = Step("CopyFileA.rename", [&] { return ::rename(temporary.c_str(), target.c_str()); });
         copyError = errno;
     }
