@@ -1,6 +1,7 @@
 // The update run copying a payload of 2,000 files (1 KB to 4 MB, about 500 MB), against `cp -r`
-// of the same tree on the same disk followed by `sync`: both leave the copy on the disk. The headless host's Sleep does not wait, so the run's 1 ms
-// per file (2 s in all) is not in the measured time.
+// of the same tree on the same disk followed by `sync`: both leave the copy on the disk. The
+// headless host's Sleep does not wait, so the run's 1 ms per file (2 s in all) is not in the
+// measured time.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
