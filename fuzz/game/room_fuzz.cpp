@@ -1,8 +1,9 @@
-// A room whose every layer is the input: the map loaded as entering a room loads it (the visible
-// and radar layers shown, the collision face sets of the actors' and the camera's layers built),
-// then a few field steps of the player walking through it against its floors and walls, with an
-// enemy beside it and the follow camera after it. A hostile room is
-// the same failure as a missing one: never a crash.
+// A room made of the input: the map loaded as entering a room loads it, with the actors' and the
+// camera's collision layers both the input (their face sets built from it), then a few field
+// steps of the player walking through it against its floors and walls, with an enemy beside it
+// and the follow camera after it. A hostile room is the same failure as a missing one: never a
+// crash. The visible layers are a small fixed mesh: how any model file loads is the model
+// target's (rm_load), and parsing the input twice more each run would halve this target's runs.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -26,13 +27,15 @@
 namespace {
 
 constexpr int kMap = 25;  // room 26
-constexpr const char* const kLayers[] = {g_mapPaths[kMap], g_mapPathsV[kMap], g_mapPathsJ[kMap],
-                                         g_mapPathsC[kMap]};
+constexpr const char* const kShownLayers[] = {g_mapPaths[kMap], g_mapPathsV[kMap]};
+constexpr const char* const kLayers[] = {g_mapPathsJ[kMap], g_mapPathsC[kMap]};
 constexpr char kCompass[] = "obj/map/compass";
-constexpr int kSteps = 12;
+constexpr int kSteps = 8;
 
 void RemoveFiles() {
     for (const char* path : kLayers)
+        std::remove(path);
+    for (const char* path : kShownLayers)
         std::remove(path);
     std::remove(kCompass);
     std::remove("dat/swd.dat");
@@ -43,7 +46,8 @@ void StartOnce() {
     fuzz::EnterScratchFolder("room", {"dat", "obj", "obj/map", "obj/map/06"}, RemoveFiles);
     const char compass[] =
         "xof 0302txt 0032\nMesh {\n3;\n0;0;0;,\n0;1;0;,\n1;0;0;;\n1;\n3;0,1,2;;\n}\n";
-    fuzz::WriteInput(kCompass, reinterpret_cast<const uint8_t*>(compass), sizeof compass - 1);
+    for (const char* path : {kCompass, kShownLayers[0], kShownLayers[1]})
+        fuzz::WriteInput(path, reinterpret_cast<const uint8_t*>(compass), sizeof compass - 1);
     host::InstallTestHost();
     g_screenWidth = 320;
     g_screenHeight = 240;

@@ -82,12 +82,6 @@ bool WriteComboFile(int slot) {
     return false;
 }
 
-// What a save of a combo cut off by a kill or a power cut left behind.
-void RemoveStaleTemporaryFiles() {
-    for (const char* path : g_comboFilePaths)
-        RemoveTemporaryFile(path);
-}
-
 int SelectedSlot() {
     return g_selectedCombo >= 0 && g_selectedCombo < kComboSlotCount ? g_selectedCombo : 0;
 }
@@ -236,7 +230,6 @@ void RecordComboInput() {
 }
 
 bool LoadComboFiles() {
-    RemoveStaleTemporaryFiles();
     for (int slot = 0; slot < kComboSlotCount; ++slot) {
         if (!ReadComboFile(slot)) {
             ShowFileBox(kReadFailed);
@@ -246,8 +239,13 @@ bool LoadComboFiles() {
     return true;
 }
 
+void RemoveUnfinishedComboFiles() {
+    for (const char* path : g_comboFilePaths)
+        RemoveTemporaryFile(path);
+}
+
 bool SaveComboFile() {
-    RemoveStaleTemporaryFiles();
+    RemoveUnfinishedComboFiles();
     if (WriteComboFile(SelectedSlot())) return true;
     ShowFileBox(kWriteFailed);
     return false;

@@ -39,3 +39,6 @@ bool LoadComboFiles();
 // Writes the selected combo's file, replaced whole or left as it was; false (after its box) when
 // it cannot be written.
 bool SaveComboFile();
+// Removes the temporary files that a combo save cut off by a crash or a power cut left behind;
+// at start-up and before every combo save.
+void RemoveUnfinishedComboFiles();

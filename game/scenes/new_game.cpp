@@ -112,6 +112,8 @@ bool ResetObjectTables() {
     g_compassMesh = nullptr;
     // A start-up has created nothing yet, also when the program starts the game again.
     g_gameObjectsCreated = 0;
+    RemoveUnfinishedSaveFiles();
+    RemoveUnfinishedComboFiles();
     return LoadSwordTable();
 }
 

@@ -208,12 +208,6 @@ void EncodeRecordFile(int index, uint8_t bytes[kRecordBytes]) {
     EncodeWords(words, bytes);
 }
 
-// What a save cut off by a kill or a power cut left behind.
-void RemoveStaleTemporaryFiles() {
-    for (const char* path : g_saveFilePaths)
-        RemoveTemporaryFile(path);
-}
-
 // The four files are written and flushed first and renamed over the old ones together at the
 // end, so that a failure leaves the old set whole and a crash leaves each file old or new, the
 // set mixed at most within the four renames.
@@ -222,13 +216,13 @@ bool WriteRecordFiles() {
         uint8_t bytes[kRecordBytes];
         EncodeRecordFile(n, bytes);
         if (!WriteTemporaryFile(g_saveFilePaths[n], bytes, kRecordBytes)) {
-            RemoveStaleTemporaryFiles();
+            RemoveUnfinishedSaveFiles();
             return false;
         }
     }
     for (int n = 0; n < kRecordCount; ++n) {
         if (!ReplaceWithTemporaryFile(g_saveFilePaths[n], n == kRecordCount - 1)) {
-            RemoveStaleTemporaryFiles();
+            RemoveUnfinishedSaveFiles();
             return false;
         }
     }
@@ -236,6 +230,11 @@ bool WriteRecordFiles() {
 }
 
 }  // namespace
+
+void RemoveUnfinishedSaveFiles() {
+    for (const char* path : g_saveFilePaths)
+        RemoveTemporaryFile(path);
+}
 
 void ResetCharRecord(int record) {
     if (record < 0 || record >= kRecordCount) return;
@@ -257,7 +256,6 @@ void LoadCurrentCharRecord() {
 void ReadSaveFiles() {
     // The total of the last game of this program run, before this read replaces it.
     const int32_t carriedTotal = g_liveRecord.totalClearPoints;
-    RemoveStaleTemporaryFiles();
     int recordsRead = 0;
     while (recordsRead < kRecordCount && ReadRecordFile(recordsRead))
         ++recordsRead;
@@ -284,7 +282,7 @@ void WriteSaveFiles() {
     g_characterRecords[character] = g_liveRecord;
     for (CharacterRecord& record : g_characterRecords)
         record.totalClearPoints = g_liveRecord.totalClearPoints;
-    RemoveStaleTemporaryFiles();
+    RemoveUnfinishedSaveFiles();
     if (!WriteRecordFiles()) ShowFileBox(kWriteFailed);
 }
 

@@ -30,6 +30,9 @@ void ReadSaveFiles();
 // four files: all written and on the disk before they replace the old ones together; a failure
 // leaves the old files as they were.
 void WriteSaveFiles();
+// Removes the temporary files that a save cut off by a crash or a power cut left behind; at
+// start-up and before every save.
+void RemoveUnfinishedSaveFiles();
 // The player's hit points and the live record from the chosen character's.
 void LoadCurrentCharRecord();
 // The default record `record` (0-3) starts with.

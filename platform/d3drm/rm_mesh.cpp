@@ -9,6 +9,7 @@
 #include "host/faults.h"
 #include "host/log.h"
 #include "win32/files.h"
+#include "win32/host_paths.h"
 #include "win32/ref_counted.h"
 #include "win32/regular_file.h"
 
@@ -264,11 +265,10 @@ HRESULT MeshBuilderImpl::GetFace(DWORD index, LPDIRECT3DRMFACE* face) {
 std::string FindModelFile(const char* name) {
     if (name == nullptr || *name == '\0') return {};
     const std::string withExtension = std::string(name) + ".x";
-    const std::string exact = win32::ToHostPath(name);
-    std::error_code error;
-    if (std::filesystem::is_regular_file(exact, error)) return exact;
-    const std::string x = win32::ToHostPath(withExtension.c_str());
-    if (std::filesystem::is_regular_file(x, error)) return x;
+    const std::string exact = win32::ResolveHostPath(name);
+    if (win32::IsRegularFile(exact)) return exact;
+    const std::string x = win32::ResolveHostPath(withExtension.c_str());
+    if (win32::IsRegularFile(x)) return x;
     return {};
 }
 

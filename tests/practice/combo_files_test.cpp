@@ -282,7 +282,8 @@ TEST_F(ComboFilesTest, ASaveKilledAtAnyFileCallLeavesTheOldFileAndNothingAfterTh
         [&] { WriteFile(0, previous); }, [] { SaveComboFile(); },
         [&](const std::string&, int) {
             EXPECT_EQ(FileBytes(0), previous) << "only the rename replaces it, and it never ran";
-            // The next start reads it and removes what the kill left; the next save too.
+            // The next start removes what the kill left; the next save too.
+            RemoveUnfinishedComboFiles();
             EXPECT_TRUE(LoadComboFiles());
             std::vector<std::string> names = FilesInComboFolder();
             std::sort(names.begin(), names.end());

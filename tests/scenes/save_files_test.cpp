@@ -16,6 +16,7 @@
 #include "host/faults.h"
 #include "run/run_state.h"
 #include "support/child_process.h"
+#include "support/game_driver.h"
 #include "support/test_env.h"
 #include "win32/files.h"
 
@@ -604,17 +605,25 @@ TEST_F(SaveFilesTest, ASaveKilledAtAnyFileCallLeavesEachFileOldOrNewAndNothingAf
                           n < replaced ? sets.next[n] : sets.previous[n])
                     << "file " << n;
             }
-            // The next start reads old or new records and leaves no temporary file; the next
-            // save writes the new set whole.
-            std::memset(g_characterRecords, 0, sizeof g_characterRecords);
-            g_liveRecord = {};
-            ReadSaveFiles();
+            // The next start removes what the kill left; the next save writes the new set
+            // whole.
+            RemoveUnfinishedSaveFiles();
             EXPECT_TRUE(StrayFiles().empty());
             save();
             EXPECT_TRUE(StrayFiles().empty());
             for (int n = 0; n < kRecordCount; ++n)
                 EXPECT_EQ(FileBytes(g_saveFilePaths[n]), sets.next[n]) << "file " << n;
         });
+}
+
+TEST(UnfinishedSaves, TheGameRemovesWhatACutOffSaveLeftWhenItStarts) {
+    testenv::GameDriver game({.beforeStart = [](const testenv::ScratchDir& data, host::TestHost&) {
+        data.Write("dat/itm06_2.dat.tmp", "half a record");
+        data.Write("combo/combo3.dat.tmp", "half a combo");
+    }});
+    EXPECT_FALSE(std::filesystem::exists(game.DataFolder().Path() / "dat/itm06_2.dat.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(game.DataFolder().Path() / "combo/combo3.dat.tmp"));
+    EXPECT_EQ(game.Quit(), 0);
 }
 
 }  // namespace
