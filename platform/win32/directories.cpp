@@ -174,8 +174,7 @@ BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
     if (::fstat(in.Get(), &sourceStat) != 0) return FailWithErrno();
     if (!S_ISREG(sourceStat.st_mode)) return Fail(ERROR_ACCESS_DENIED);
 
-    const bool targetExists = targetKnown || ::lstat(target.c_str(), &targetStat) == 0;
-    if (targetExists) {
+    if (targetKnown || ::lstat(target.c_str(), &targetStat) == 0) {
         if (failIfExists) return Fail(ERROR_FILE_EXISTS);
         if (S_ISDIR(targetStat.st_mode)) return Fail(ERROR_ACCESS_DENIED);
         if (!S_ISLNK(targetStat.st_mode) &&
@@ -184,12 +183,9 @@ BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
         }
     }
 
-    // A new file is written in its place: there is no old one to keep.
-    const std::string temporary = targetExists ? TemporaryCopyPath(target) : target;
-    if (targetExists) {
-        DWORD refusal = RemoveStaleCopy(temporary);
-        if (refusal != ERROR_SUCCESS) return Fail(refusal);
-    }
+    const std::string temporary = TemporaryCopyPath(target);
+    DWORD refusal = RemoveStaleCopy(temporary);
+    if (refusal != ERROR_SUCCESS) return Fail(refusal);
     Descriptor out(
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (out.Get() < 0) return FailWithErrno();
@@ -207,7 +203,7 @@ BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists) {
         ok = out.Close();
         copyError = errno;
     }
-    if (ok && targetExists) {
+    if (ok) {
         ok = Step("CopyFileA.rename", [&] { return ::rename(temporary.c_str(), target.c_str()); });
         copyError = errno;
     }

@@ -6,14 +6,12 @@
 // Fails with ERROR_ALREADY_EXISTS when the folder exists, in any letter case.
 BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES security);
 
-// Copies the bytes and the permissions. Over an existing file the copy is written under a
-// temporary name in the target folder and renamed over the target only when complete, so a
-// failed copy or a killed process leaves the old file as it was; the temporary name is the same
-// for every copy of one target (hidden, ending in ".copying~"), so the next copy of that file
-// removes what an unfinished one left. A new file is written in its place, and removed when the
-// copy fails (a killed process leaves it part-written, as on Windows). As on Windows the copy is
-// not flushed to the disk (FlushFileBuffers does that). A target that is a symbolic link is
-// replaced, never written through.
+// Copies the bytes and the permissions. The copy is written under a temporary name in the target
+// folder and renamed over the target only when complete, so a failed copy or a killed process
+// leaves the old file as it was; the temporary name is the same for every copy of one target
+// (hidden, ending in ".copying~"), so the next copy of that file removes what an unfinished one
+// left. As on Windows the copy is not flushed to the disk (FlushFileBuffers does that). A target
+// that is a symbolic link is replaced, never written through.
 BOOL CopyFileA(LPCSTR existingPath, LPCSTR newPath, BOOL failIfExists);
 
 constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001;

@@ -659,8 +659,8 @@ TEST_F(UpdateRunTest, RunKilledAtAnyFileCallLeavesOldOrNewFilesAndTheNextRunClea
     const std::map<std::string, std::string> after = TreeOf(dir.Path() / "game");
 
     testenv::KillAtEachCall(
-        {"CreateDirectoryA", "CopyFileA", "CopyFileA.write", "CreateFileA", "FlushFileBuffers",
-         "MoveFileExA", "DeleteFileA"},
+        {"CreateDirectoryA", "CopyFileA", "CopyFileA.write", "CopyFileA.rename", "CreateFileA",
+         "FlushFileBuffers", "MoveFileExA", "DeleteFileA"},
         layOut, [&] { Run(); },
         [&](const std::string&, int) {
             // Each file is the old one or the whole new one; the folders may be half made.
