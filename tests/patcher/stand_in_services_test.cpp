@@ -14,6 +14,7 @@
 #include "shell/dialog.h"
 #include "shell/shell_folder.h"
 #include "shell/test_backend.h"
+#include "support/child_process.h"
 #include "support/test_env.h"
 #include "win32/directories.h"
 #include "win32/disk_space.h"
@@ -132,6 +133,20 @@ TEST_F(StandInTest, CopyFileRemovesWhatAnUnfinishedCopyOfTheSameFileLeft) {
     EXPECT_EQ(dir.Read("dat/.dst.copying~"), "being written");
     ::close(held);
     EXPECT_TRUE(CopyFileA("src", "dat/dst", FALSE));
+}
+
+TEST_F(StandInTest, ACopyToANewFileKilledPartWayLeavesNothingUnderItsName) {
+    // Under the target's own name a part-written copy would pass for a whole file.
+    dir.Write("src", std::string(100000, 'n'));
+    testenv::KillAtEachCall(
+        {"CopyFileA.write", "CopyFileA.rename"}, [&] { fs::remove(dir.Path() / "dst"); },
+        [] { CopyFileA("src", "dst", FALSE); },
+        [&](const std::string&, int) {
+            EXPECT_FALSE(fs::exists(dir.Path() / "dst"));
+            EXPECT_TRUE(CopyFileA("src", "dst", FALSE));
+            EXPECT_EQ(dir.Read("dst"), dir.Read("src"));
+            EXPECT_FALSE(fs::exists(dir.Path() / ".dst.copying~"));
+        });
 }
 
 TEST_F(StandInTest, CopyFileFailingToRenameKeepsTheOldFile) {
