@@ -282,15 +282,12 @@ TEST_F(ComboFilesTest, ASaveKilledAtAnyFileCallLeavesTheOldFileAndNothingAfterTh
         [&] { WriteFile(0, previous); }, [] { SaveComboFile(); },
         [&](const std::string&, int) {
             EXPECT_EQ(FileBytes(0), previous) << "only the rename replaces it, and it never ran";
-            // The next start removes what the kill left; the next save too.
-            RemoveUnfinishedComboFiles();
-            EXPECT_TRUE(LoadComboFiles());
-            std::vector<std::string> names = FilesInComboFolder();
-            std::sort(names.begin(), names.end());
-            EXPECT_EQ(names, (std::vector<std::string>{"combo1.dat", "combo2.dat", "combo3.dat"}));
+            // The next save, even without a start of the game before it, removes what the kill
+            // left; so does the next start.
             std::strcpy(g_combos[0].name, "NEWER");
             EXPECT_TRUE(SaveComboFile());
             EXPECT_EQ(FileBytes(0), next);
+            EXPECT_EQ(FilesInComboFolder(), std::vector<std::string>{"combo1.dat"});
         });
 }
 

@@ -605,10 +605,8 @@ TEST_F(SaveFilesTest, ASaveKilledAtAnyFileCallLeavesEachFileOldOrNewAndNothingAf
                           n < replaced ? sets.next[n] : sets.previous[n])
                     << "file " << n;
             }
-            // The next start removes what the kill left; the next save writes the new set
-            // whole.
-            RemoveUnfinishedSaveFiles();
-            EXPECT_TRUE(StrayFiles().empty());
+            // The next save, even without a start of the game before it, removes what the kill
+            // left and writes the new set whole.
             save();
             EXPECT_TRUE(StrayFiles().empty());
             for (int n = 0; n < kRecordCount; ++n)
