@@ -224,16 +224,18 @@ struct LibrarySymbols {
     std::string twice;        // the source files two members of the libraries are named for
 };
 
+// The lists are built with append: GCC 12 at -O3 takes `" " + name` for an overlapping copy.
 LibrarySymbols ReadLibrarySymbols(std::string& failure) {
     LibrarySymbols library;
     int member = 0;
     failure = ReadSymbols(TOLLAN_GAME_LIBRARIES, [&](const Symbol& symbol) {
         if (symbol.group != member) {
             member = symbol.group;
-            if (!library.files.insert(symbol.file).second) library.twice += " " + symbol.file;
+            if (!library.files.insert(symbol.file).second)
+                library.twice.append(" ").append(symbol.file);
         }
         if (IsDynamicInitialisation(symbol.name))
-            library.constructed += " " + Demangled(symbol.name);
+            library.constructed.append(" ").append(Demangled(symbol.name));
         if (!IsData(symbol.type) || symbol.size == 0) return;
         if (IsLocal(symbol.type))
             library.locals[symbol.file].insert(symbol.name);
@@ -286,12 +288,13 @@ const GameGlobals& FindGameGlobals() {
         std::string missing;
         for (const auto& [file, groups] : fileGroups) {
             if (groups.size() > 1) {
-                missing += " " + file + " (more than one source file of that name)";
+                missing.append(" ").append(file).append(
+                    " (more than one source file of that name)");
                 continue;
             }
             for (const std::string& name : library.locals[file])
                 if (localsFound[file].count(name) == 0)
-                    missing += " " + file + ":" + Demangled(name);
+                    missing.append(" ").append(file).append(":").append(Demangled(name));
         }
         if (result.globals.empty())
             result.failure = "nm found no globals of the game in " + program;
