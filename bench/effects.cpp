@@ -14,6 +14,7 @@
 #include "engine/resource_lists.h"
 #include "engine/scene_root.h"
 #include "host/test/test_host.h"
+#include "raster_flags.h"
 #include "scenes/new_game.h"
 
 namespace {
@@ -98,4 +99,4 @@ BENCHMARK(BM_StepAndRender100Effects800x600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+RASTER_BENCHMARK_MAIN()

@@ -9,8 +9,6 @@
 #include <time.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,7 +29,7 @@
 #include "field/world_grid.h"
 #include "host/test/test_host.h"
 #include "process_memory.h"
-#include "raster/raster.h"
+#include "raster_flags.h"
 #include "scenes/event_scene.h"
 #include "scenes/new_game.h"
 
@@ -281,15 +279,4 @@ BENCHMARK(BM_FieldRender)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// --threads=N draws with N raster threads (default 1: the one-core figures).
-int main(int argc, char** argv) {
-    int threads = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--threads=", 10) == 0) threads = std::atoi(argv[i] + 10);
-    }
-    raster::SetThreadCount(threads);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+RASTER_BENCHMARK_MAIN()

@@ -1,7 +1,6 @@
-// Fill rate of the rasteriser on full-screen textured, z-tested quads, and the cost of one
-// frame of the overlay sprite layer with all twenty sprites visible. The argument is the number
-// of drawing threads (pin the program to one core with taskset for one-core figures); times are
-// wall-clock times.
+// Fill rate of the rasteriser on full-screen textured, z-tested quads, and the cost of one frame
+// of the overlay sprite layer with all twenty sprites visible. Times are wall-clock times; the
+// raster threads are --threads (raster_flags.h).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -45,7 +44,6 @@ struct Scene {
 // Full-screen quad receding in depth, texture repeated four times across.
 void FillRate(benchmark::State& state, int width, int height, raster::Filter filter,
               raster::Blend blend) {
-    raster::SetThreadCount(static_cast<int>(state.range(0)));
     Scene scene(width, height);
     raster::State draw;
     draw.texture = &scene.texture;
@@ -76,7 +74,6 @@ void FillRate(benchmark::State& state, int width, int height, raster::Filter fil
 }
 
 void DrawAllSprites(benchmark::State& state) {
-    raster::SetThreadCount(static_cast<int>(state.range(1)));
     host::InstallTestHost();
     g_screenWidth = static_cast<int>(state.range(0));
     g_screenHeight = g_screenWidth * 3 / 4;
@@ -102,52 +99,31 @@ void DrawAllSprites(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(FillRate, nearest_opaque_640x480, 640, 480, raster::Filter::kNearest,
                   raster::Blend::kOpaque)
-    ->Arg(1)
-    ->Arg(8)
     ->UseRealTime();
 BENCHMARK_CAPTURE(FillRate, nearest_add_640x480, 640, 480, raster::Filter::kNearest,
                   raster::Blend::kAdd)
-    ->Arg(1)
-    ->Arg(8)
     ->UseRealTime();
 BENCHMARK_CAPTURE(FillRate, bilinear_opaque_640x480, 640, 480, raster::Filter::kBilinear,
                   raster::Blend::kOpaque)
-    ->Arg(1)
-    ->Arg(8)
     ->UseRealTime();
 BENCHMARK_CAPTURE(FillRate, bilinear_add_640x480, 640, 480, raster::Filter::kBilinear,
                   raster::Blend::kAdd)
-    ->Arg(1)
-    ->Arg(8)
     ->UseRealTime();
 BENCHMARK_CAPTURE(FillRate, bilinear_alpha_640x480, 640, 480, raster::Filter::kBilinear,
                   raster::Blend::kAlpha)
-    ->Arg(1)
-    ->Arg(8)
     ->UseRealTime();
 BENCHMARK_CAPTURE(FillRate, nearest_opaque_800x600, 800, 600, raster::Filter::kNearest,
                   raster::Blend::kOpaque)
-    ->Arg(1)
-    ->Arg(8)
     ->UseRealTime();
 BENCHMARK_CAPTURE(FillRate, nearest_add_800x600, 800, 600, raster::Filter::kNearest,
                   raster::Blend::kAdd)
-    ->Arg(1)
-    ->Arg(8)
     ->UseRealTime();
 BENCHMARK_CAPTURE(FillRate, bilinear_opaque_800x600, 800, 600, raster::Filter::kBilinear,
                   raster::Blend::kOpaque)
-    ->Arg(1)
-    ->Arg(8)
     ->UseRealTime();
 BENCHMARK_CAPTURE(FillRate, bilinear_add_800x600, 800, 600, raster::Filter::kBilinear,
                   raster::Blend::kAdd)
-    ->Arg(1)
-    ->Arg(8)
     ->UseRealTime();
-BENCHMARK(DrawAllSprites)
-    ->ArgsProduct({{640, 800}, {1, 8}})
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
+BENCHMARK(DrawAllSprites)->Arg(640)->Arg(800)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 RASTER_BENCHMARK_MAIN()

@@ -1,21 +1,40 @@
 #pragma once
-// The rasteriser's command-line switch of the benchmarks: --raster_simd=none|sse2|sse41|avx2
-// chooses its span loops (by default the widest the processor runs). The switch is taken out of
-// the arguments before Google Benchmark reads them.
+// The rasteriser's command-line switches of the benchmarks that draw, taken out of the arguments
+// before Google Benchmark reads them, and stated in the context at the head of the output:
+//   --threads=N                        draws with N raster threads (1-8; default 1: the one-core
+//                                      figures, to be pinned to one core with taskset)
+//   --raster_simd=none|sse2|sse41|avx2 chooses the span loops (default: the widest the processor
+//                                      runs)
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "raster/raster.h"
+#include "threads_flag.h"
+
+inline const char* SimdName(raster::Simd simd) {
+    switch (simd) {
+        case raster::Simd::kNone:
+            return "none";
+        case raster::Simd::kSse2:
+            return "sse2";
+        case raster::Simd::kSse41:
+            return "sse41";
+        case raster::Simd::kAvx2:
+            return "avx2";
+    }
+    return "?";
+}
 
 inline bool TakeRasterFlags(int& argc, char** argv) {
+    int threads = 1;
+    if (!TakeThreadsFlag(argc, argv, 1, threads)) return false;
+    raster::SetThreadCount(threads);
     constexpr const char* kFlag = "--raster_simd=";
-    const struct {
-        const char* name;
-        raster::Simd simd;
-    } kChoices[] = {{"none", raster::Simd::kNone},
-                    {"sse2", raster::Simd::kSse2},
-                    {"sse41", raster::Simd::kSse41},
-                    {"avx2", raster::Simd::kAvx2}};
+    const raster::Simd kChoices[] = {raster::Simd::kNone, raster::Simd::kSse2, raster::Simd::kSse41,
+                                     raster::Simd::kAvx2};
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], kFlag, std::strlen(kFlag)) != 0) {
@@ -24,8 +43,8 @@ inline bool TakeRasterFlags(int& argc, char** argv) {
         }
         const char* value = argv[i] + std::strlen(kFlag);
         bool chosen = false;
-        for (const auto& choice : kChoices) {
-            if (std::strcmp(value, choice.name) == 0) chosen = raster::SetSimd(choice.simd);
+        for (raster::Simd simd : kChoices) {
+            if (std::strcmp(value, SimdName(simd)) == 0) chosen = raster::SetSimd(simd);
         }
         if (!chosen) {
             std::fprintf(stderr, "%s: unknown or unsupported instruction set\n", argv[i]);
@@ -34,6 +53,8 @@ inline bool TakeRasterFlags(int& argc, char** argv) {
     }
     argc = kept;
     argv[argc] = nullptr;
+    benchmark::AddCustomContext("raster_threads", std::to_string(raster::ThreadCount()));
+    benchmark::AddCustomContext("raster_simd", SimdName(raster::CurrentSimd()));
     return true;
 }
 

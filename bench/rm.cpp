@@ -182,7 +182,6 @@ void BM_SetTimeCharacter40(benchmark::State& state) {
 BENCHMARK(BM_SetTimeCharacter40);
 
 void BM_RenderRoom3000(benchmark::State& state) {
-    raster::SetThreadCount(static_cast<int>(state.range(0)));
     Scene scene;
     WriteBmp("floor.bmp", 64);
     std::ofstream("room.x") << xfile::Write(Room());
@@ -203,8 +202,7 @@ void BM_RenderRoom3000(benchmark::State& state) {
     frame->Release();
     room->Release();
 }
-// The argument is the number of drawing threads.
-BENCHMARK(BM_RenderRoom3000)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderRoom3000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ParseText(benchmark::State& state) {
     const std::string text = xfile::Write(Room()) + xfile::Write(Character()).substr(17);

@@ -3,8 +3,9 @@
 // machine allows. Every game minute it prints the resident memory and the live Retained Mode
 // objects; at the end a verdict on both, and a non-zero exit when either grows.
 //
-//   bench_soak [--minutes=N] [--seed=N] [--screen=0-3] [--grow=N]
+//   bench_soak [--minutes=N] [--seed=N] [--screen=0-3] [--grow=N] [--threads=1-8]
 //
+// --threads sets the raster threads (default 1).
 // --grow=N holds N more frames and N KiB more memory every game minute, a leak made on purpose:
 // the check that the verdict sees growth.
 //
@@ -34,6 +35,7 @@
 #include "field/field_scene.h"
 #include "field/ring_menu.h"
 #include "field/world_grid.h"
+#include "raster/raster.h"
 #include "support/game_driver.h"
 #include "support/story_start.h"
 
@@ -52,6 +54,7 @@ struct Options {
     unsigned seed = 1;
     int screen = 0;
     int grow = 0;
+    int threads = 1;
 };
 
 bool ParseInt(const char* text, int low, int high, int& value) {
@@ -77,11 +80,13 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.screen = parsed;
         } else if (name == "--grow" && ParseInt(value, 0, 100000, parsed)) {
             options.grow = parsed;
+        } else if (name == "--threads" && ParseInt(value, 1, 8, parsed)) {
+            options.threads = parsed;
         } else {
             std::fprintf(stderr, "bench_soak: bad option '%s'\n", argv[i]);
             std::fprintf(stderr,
                          "usage: bench_soak [--minutes=1-1440] [--seed=N] [--screen=0-3] "
-                         "[--grow=N]\n");
+                         "[--grow=N] [--threads=1-8]\n");
             return false;
         }
     }
@@ -375,8 +380,9 @@ Verdict Judge(const std::vector<Sample>& samples) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) return 2;
-    std::printf("soak: %d game minutes, seed %u, screen mode %d\n", options.minutes, options.seed,
-                options.screen);
+    raster::SetThreadCount(options.threads);
+    std::printf("soak: %d game minutes, seed %u, screen mode %d, raster threads %d\n",
+                options.minutes, options.seed, options.screen, raster::ThreadCount());
 
     std::vector<Sample> samples;
     int exitCode = -1;

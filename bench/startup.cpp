@@ -22,7 +22,7 @@
 #include "host/sdl/sdl_host.h"
 #include "host/test/test_host.h"
 #include "process_memory.h"
-#include "raster/raster.h"
+#include "raster_flags.h"
 #include "scenes/title_scene.h"
 #include "scratch_folder.h"
 
@@ -184,11 +184,4 @@ BENCHMARK(BM_StartUpToTitleOnSdl)->Iterations(1)->UseManualTime()->Unit(benchmar
 
 }  // namespace
 
-// One raster thread, as the other one-core figures.
-int main(int argc, char** argv) {
-    raster::SetThreadCount(1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+RASTER_BENCHMARK_MAIN()

@@ -1,7 +1,7 @@
 // The fill and room workloads of the rasteriser drawn also with OpenGL ES on Mesa's llvmpipe
 // (EGL without a window, into an RGB565 render buffer with a 16-bit depth buffer): the same
 // vertices, texture, depth test and blend. Prints, per workload, our time, llvmpipe's and their
-// ratio, with one drawing thread and with eight, from one run.
+// ratio, with one drawing thread and with eight (or --threads=N), from one run.
 //
 // llvmpipe takes its thread count from LP_NUM_THREADS when it starts, so its workloads run in a
 // child process of this program (started again with --llvmpipe) per thread count.
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "../threads_flag.h"
 #include "raster/raster.h"
 
 extern char** environ;
@@ -388,9 +389,16 @@ std::map<std::string, double> LlvmpipeMs(int threads) {
 
 }  // namespace
 
+// --threads=N: the thread count of the second column, 8 unless given (the first is always one).
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--llvmpipe") == 0) return RunLlvmpipe();
-    const int threadCounts[] = {1, 8};
+    int threads = 8;
+    if (!TakeThreadsFlag(argc, argv, 8, threads)) return 2;
+    if (argc > 1) {
+        std::fprintf(stderr, "usage: bench_peer [--threads=1-8]\n");
+        return 2;
+    }
+    const int threadCounts[] = {1, threads};
     std::map<std::string, double> ours[2], theirs[2];
     for (int i = 0; i < 2; ++i) {
         for (const Workload& w : kWorkloads)
@@ -401,8 +409,12 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    const std::string oursHeading = "ours " + std::to_string(threads);
+    const std::string theirsHeading = "llvmpipe " + std::to_string(threads);
+    std::printf("threads: one, then %d (ours: raster threads; llvmpipe: LP_NUM_THREADS)\n",
+                threads);
     std::printf("%-26s %10s %10s %7s %10s %10s %7s\n", "workload (ms per frame)", "ours 1",
-                "llvmpipe 1", "ratio", "ours 8", "llvmpipe 8", "ratio");
+                "llvmpipe 1", "ratio", oursHeading.c_str(), theirsHeading.c_str(), "ratio");
     for (const Workload& w : kWorkloads) {
         std::printf("%-26s", w.name);
         for (int i = 0; i < 2; ++i) {
