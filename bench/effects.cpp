@@ -4,13 +4,16 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "actors/actor.h"
 #include "effect_load.h"
 #include "effects/effect_pool.h"
 #include "effects/effect_shapes.h"
+#include "engine/geometry_tables.h"
 #include "engine/graphics_device.h"
 #include "engine/options.h"
+#include "engine/quad_user_visuals.h"
 #include "engine/resource_lists.h"
 #include "engine/scene_root.h"
 #include "host/test/test_host.h"
@@ -96,6 +99,47 @@ void BM_StepAndRender100Effects800x600(benchmark::State& state) {
     state.counters["effects"] = bench::LiveEffects();
 }
 BENCHMARK(BM_StepAndRender100Effects800x600)->Unit(benchmark::kMillisecond);
+
+constexpr int kQuadVisuals = 2000;
+
+// 2,000 particles as the effects make them: each an additive textured quad visual on a frame of
+// its own under the scene root, a few pixels wide on the screen at 800 x 600. One render of the
+// viewport draws them all: the time of a particle besides its pixels, from the frame walk to the
+// draw.
+void BM_QuadVisuals2000(benchmark::State& state) {
+    host::InstallTestHost();
+    g_screenWidth = 800;
+    g_screenHeight = 600;
+    if (!InitGraphics(nullptr) || !CreateScene()) {
+        state.SkipWithError("the graphics do not start");
+        return;
+    }
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) std::filesystem::current_path(exe.parent_path().parent_path() / "data", error);
+    LoadTextures();
+    g_cameraFrame->SetPosition(g_sceneFrame, 0, 0, -10);
+    std::vector<QuadVisual> records(kQuadVisuals);
+    std::vector<IDirect3DRMFrame2*> frames;
+    for (int i = 0; i < kQuadVisuals; ++i) {
+        IDirect3DRMFrame2* frame = nullptr;
+        g_d3drm->CreateFrame(g_sceneFrame, &frame);
+        frame->SetPosition(g_sceneFrame, static_cast<float>(i % 50) * 0.3f - 7.5f,
+                           static_cast<float>(i / 50) * 0.25f - 5.0f, 0);
+        AttachQuadVisual(frame, records[static_cast<size_t>(i)], -1, 0, g_geomUprightQuad, 4, 0.3f,
+                         kTexFire, kBlendAdd, 1);
+        frames.push_back(frame);
+    }
+    for (auto _ : state)
+        g_viewport->Render(g_sceneFrame);
+    state.counters["particles"] = kQuadVisuals;
+    for (IDirect3DRMFrame2* frame : frames) {
+        g_sceneFrame->DeleteChild(frame);
+        frame->Release();
+    }
+    ShutdownGraphics();
+}
+BENCHMARK(BM_QuadVisuals2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,11 +1,14 @@
-// Fill rate of the rasteriser on full-screen textured, z-tested quads, and the cost of one frame
-// of the overlay sprite layer with all twenty sprites visible. Times are wall-clock times; the
-// raster threads are --threads (raster_flags.h).
+// Fill rate of the rasteriser on full-screen textured, z-tested quads, the cost of one frame of
+// the overlay sprite layer with all twenty sprites visible, and of 2,000 small quads drawn one
+// call each. Times are wall-clock times; the raster threads are --threads (raster_flags.h).
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "d3d/device_access.h"
 #include "engine/graphics_device.h"
 #include "engine/options.h"
 #include "engine/overlay_sprites.h"
@@ -95,8 +98,100 @@ void DrawAllSprites(benchmark::State& state) {
     ShutdownGraphics();
 }
 
+// A texture of 32 x 32 texels, black around a coloured middle as the effect textures are, with
+// its handle on the device; released with the graphics.
+D3DTEXTUREHANDLE GlowTexture() {
+    IDirectDrawSurface* surface = CreateTextureSurface(32, 32);
+    if (!surface) return 0;
+    DDSURFACEDESC desc{};
+    desc.dwSize = sizeof(desc);
+    if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) == DD_OK) {
+        for (int y = 0; y < 32; ++y) {
+            auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(desc.lpSurface) +
+                                                    y * desc.lPitch);
+            for (int x = 0; x < 32; ++x) {
+                const int d = std::abs(2 * x - 31) + std::abs(2 * y - 31);
+                row[x] = d < 32 ? raster::PackRgb565(255 - d * 8, 200 - d * 6, 80) : 0;
+            }
+        }
+        surface->Unlock(nullptr);
+    }
+    TextureEntry& entry = g_textures[0];
+    surface->QueryInterface(IID_IDirect3DTexture2, reinterpret_cast<void**>(&entry.texture));
+    surface->Release();
+    if (entry.texture) entry.texture->GetHandle(g_d3dDevice, &entry.handle);
+    return entry.handle;
+}
+
+constexpr int kSmallQuads = 2000;
+constexpr float kQuadPixels = 8;  // the side of each quad on screen
+
+// Where quad `i` of the small quads lies: a grid over the screen, in clip space for a transform
+// that passes positions through.
+std::array<D3DVERTEX, 4> SmallQuad(int i, int width, int height) {
+    const float cx = static_cast<float>(i % 50) / 50.0f * 1.8f - 0.9f;
+    const float cy = static_cast<float>(i / 50) / 40.0f * 1.8f - 0.9f;
+    const float hx = kQuadPixels / static_cast<float>(width);  // half the side in clip space
+    const float hy = kQuadPixels / static_cast<float>(height);
+    auto corner = [&](float sx, float sy, float u, float v) {
+        D3DVERTEX c{};
+        c.x = cx + sx * hx;
+        c.y = cy + sy * hy;
+        c.z = 0.5f;
+        c.tu = u;
+        c.tv = v;
+        return c;
+    };
+    return {corner(-1, 1, 0, 0), corner(1, 1, 1, 0), corner(-1, -1, 0, 1), corner(1, -1, 1, 1)};
+}
+
+// 2,000 additive quads of 8 x 8 pixels, each its own two-triangle DrawPrimitive with the render
+// states a particle sets before it, as the effects draw their particles: the time of a call
+// besides its few pixels.
+void SmallQuads(benchmark::State& state) {
+    host::InstallTestHost();
+    g_screenWidth = 800;
+    g_screenHeight = 600;
+    if (!InitGraphics(nullptr)) {
+        state.SkipWithError("graphics start-up failed");
+        return;
+    }
+    const D3DTEXTUREHANDLE texture = GlowTexture();
+    std::vector<std::array<D3DVERTEX, 4>> quads;
+    for (int i = 0; i < kSmallQuads; ++i)
+        quads.push_back(SmallQuad(i, g_screenWidth, g_screenHeight));
+    constexpr float kPassThrough[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    d3d::SetVertexTransform(g_d3dDevice, kPassThrough);
+    IDirect3DDevice2* device = g_d3dDevice;
+    for (auto _ : state) {
+        device->BeginScene();
+        for (std::array<D3DVERTEX, 4>& quad : quads) {
+            D3DCLIPSTATUS status{};
+            status.dwFlags = D3DCLIPSTATUS_EXTENTS2;
+            status.minx = status.miny = 2048;
+            device->SetClipStatus(&status);
+            device->SetRenderState(D3DRENDERSTATE_ZENABLE, TRUE);
+            device->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, FALSE);
+            device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, TRUE);
+            device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+            device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
+            device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
+            device->SetRenderState(D3DRENDERSTATE_TEXTUREHANDLE, texture);
+            device->DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DVT_VERTEX, quad.data(), 4, D3DDP_WAIT);
+            device->GetClipStatus(&status);
+            device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_CCW);
+        }
+        device->EndScene();
+    }
+    state.counters["quads"] =
+        benchmark::Counter(kSmallQuads, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pixels_per_quad"] = kQuadPixels * kQuadPixels;
+    ShutdownGraphics();
+}
+
 }  // namespace
 
+BENCHMARK(SmallQuads)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK_CAPTURE(FillRate, nearest_opaque_640x480, 640, 480, raster::Filter::kNearest,
                   raster::Blend::kOpaque)
     ->UseRealTime();
