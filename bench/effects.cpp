@@ -130,8 +130,10 @@ void BM_QuadVisuals2000(benchmark::State& state) {
                          kTexFire, kBlendAdd, 1);
         frames.push_back(frame);
     }
-    for (auto _ : state)
+    for (auto _ : state) {
         g_viewport->Render(g_sceneFrame);
+        g_rmDevice->Update();
+    }
     state.counters["particles"] = kQuadVisuals;
     for (IDirect3DRMFrame2* frame : frames) {
         g_sceneFrame->DeleteChild(frame);

@@ -197,6 +197,7 @@ void BM_RenderRoom3000(benchmark::State& state) {
     for (auto _ : state) {
         scene.viewport->Clear();
         scene.viewport->Render(scene.root);
+        scene.rmDevice->Update();
     }
     state.counters["triangles"] = static_cast<double>(room->GetFaceCount());
     frame->Release();

@@ -1,11 +1,12 @@
 // The links between the services that the base layers hand out without naming the services
-// above them: the COM classes of CoCreateInstance and DirectDraw's Direct3D interfaces and
-// device contexts.
+// above them: the COM classes of CoCreateInstance and DirectDraw's Direct3D interfaces, device
+// contexts and queued drawing.
 #include "d3d/d3d.h"
 #include "d3d/texture_bridge.h"
 #include "ddraw/bridges.h"
 #include "dmusic/dmusic.h"
 #include "gdi/surface_dc.h"
+#include "raster/raster.h"
 #include "win32/com.h"
 
 namespace win32 {
@@ -33,6 +34,10 @@ HDC CreateSurfaceDC(uint16_t* pixels, int width, int height, int pitchBytes) {
 
 void ReleaseSurfaceDC(HDC dc) {
     gdi::ReleaseSurfaceDC(dc);
+}
+
+void FinishDrawing() {
+    raster::Finish();
 }
 
 }  // namespace ddraw

@@ -123,7 +123,7 @@ public:
             return D3DERR_NOTFOUND;
         }
         ddraw::SurfaceView view;
-        if (!ddraw::ViewOf(surface, view) || !(view.caps & DDSCAPS_3DDEVICE)) {
+        if (!ddraw::DrawingViewOf(surface, view) || !(view.caps & DDSCAPS_3DDEVICE)) {
             return D3DERR_INVALIDCALL;
         }
         *device = new Device(surface);

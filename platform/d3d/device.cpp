@@ -36,9 +36,11 @@ HRESULT Device::BeginScene() {
     return D3D_OK;
 }
 
+// The scene's draws are queued; its end draws them.
 HRESULT Device::EndScene() {
     if (!inScene_) return D3DERR_GENERIC;
     inScene_ = false;
+    raster::Finish();
     return D3D_OK;
 }
 
@@ -120,9 +122,9 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, D3DVERTEXTYPE vertexType, L
     raster::State state = CurrentState(target, texture);
     raster::Extents extents;
     if (type == D3DPT_TRIANGLESTRIP) {
-        raster::DrawStrip(target, area, state, scratch_.data(), count, &extents);
+        raster::QueueStrip(target, area, state, scratch_.data(), count, &extents);
     } else {
-        raster::DrawTriangles(target, area, state, scratch_.data(), count, &extents);
+        raster::QueueTriangles(target, area, state, scratch_.data(), count, &extents);
     }
     if (!extents.Empty()) {
         clipStatus_.minx = std::min(clipStatus_.minx, extents.minX);
@@ -135,15 +137,15 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, D3DVERTEXTYPE vertexType, L
 
 bool Device::RenderTarget(raster::Target& target) const {
     ddraw::SurfaceView color;
-    if (!ddraw::ViewOf(surface_.p, color)) return false;
+    if (!ddraw::DrawingViewOf(surface_.p, color)) return false;
     target = raster::Target{};
     target.color = color.pixels;
     target.colorPitch = color.pitchBytes;
     target.width = color.width;
     target.height = color.height;
     ddraw::SurfaceView depth;
-    if (ddraw::ViewOf(ddraw::AttachedZBuffer(surface_.p), depth) && depth.width == color.width &&
-        depth.height == color.height) {
+    if (ddraw::DrawingViewOf(ddraw::AttachedZBuffer(surface_.p), depth) &&
+        depth.width == color.width && depth.height == color.height) {
         target.depth = depth.pixels;
         target.depthPitch = depth.pitchBytes;
     }

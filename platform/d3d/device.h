@@ -1,5 +1,6 @@
 #pragma once
-// A Direct3D device: its render states, and DrawPrimitive with the software rasteriser into the
+// A Direct3D device: its render states, and DrawPrimitive queued to the software rasteriser (drawn
+// at the end of the scene, or when the pixels are needed first) into the
 // surface it was created on and that surface's z-buffer.
 #include <vector>
 

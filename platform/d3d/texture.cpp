@@ -36,7 +36,7 @@ HRESULT Texture::GetHandle(LPDIRECT3DDEVICE2 device, D3DTEXTUREHANDLE* handle) {
 
 bool Texture::View(raster::Texture& texture) const {
     ddraw::SurfaceView view;
-    if (!ddraw::ViewOf(surface_.p, view)) return false;
+    if (!ddraw::DrawingViewOf(surface_.p, view)) return false;
     texture.texels = view.pixels;
     texture.width = view.width;
     texture.height = view.height;
@@ -49,7 +49,7 @@ bool Texture::View(raster::Texture& texture) const {
 
 IUnknown* CreateTextureInterface(IDirectDrawSurface* surface) {
     ddraw::SurfaceView view;
-    if (!ddraw::ViewOf(surface, view) || !(view.caps & DDSCAPS_TEXTURE)) return nullptr;
+    if (!ddraw::DrawingViewOf(surface, view) || !(view.caps & DDSCAPS_TEXTURE)) return nullptr;
     return static_cast<IDirect3DTexture2*>(new Texture(surface));
 }
 

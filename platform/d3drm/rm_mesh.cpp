@@ -8,6 +8,7 @@
 #include "d3drm/rm_array.h"
 #include "host/faults.h"
 #include "host/log.h"
+#include "raster/raster.h"
 #include "win32/files.h"
 #include "win32/host_paths.h"
 #include "win32/ref_counted.h"
@@ -31,6 +32,10 @@ using FaceArrayImpl = ObjectArray<IDirect3DRMFaceArray, IDirect3DRMFace, FaceImp
 }  // namespace
 
 // Textures ----------------------------------------------------------------------------------
+
+TextureImpl::~TextureImpl() {
+    raster::Finish();
+}
 
 std::span<const IID> TextureImpl::Interfaces() const {
     static constexpr IID kIds[] = {IID_IDirect3DRMObject, IID_IDirect3DRMVisual};

@@ -15,6 +15,8 @@ class TextureImpl final : public Object<IDirect3DRMTexture> {
 public:
     TextureImpl(int width, int height, std::vector<uint16_t> texels)
         : width_(width), height_(height), texels_(std::move(texels)) {}
+    // Draws queued with the texels are drawn before they go.
+    ~TextureImpl() override;
 
     HRESULT SetDecalTransparency(BOOL on) override {
         decal_ = on != FALSE;

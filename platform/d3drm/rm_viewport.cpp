@@ -67,6 +67,11 @@ HRESULT DeviceImpl::SetTextureQuality(D3DRMTEXTUREQUALITY quality) {
     return D3DRM_OK;
 }
 
+HRESULT DeviceImpl::Update() {
+    raster::Finish();
+    return D3DRM_OK;
+}
+
 // One buffer or two: the viewports draw into the Direct3D device's own target either way.
 HRESULT DeviceImpl::SetBufferCount(DWORD count) {
     if (faults::ShouldFail("IDirect3DRMDevice::SetBufferCount")) return D3DRMERR_BADVALUE;
@@ -150,6 +155,7 @@ bool ViewportImpl::PrepareTarget() {
 HRESULT ViewportImpl::Clear() {
     if (faults::ShouldFail("IDirect3DRMViewport::Clear")) return D3DRMERR_BADVALUE;
     if (!PrepareTarget()) return D3DRM_OK;
+    raster::Finish();  // what is queued into the target is drawn before it is cleared
     const uint16_t color = Rgb565(camera_->Root()->GetSceneBackground());
     for (int y = target_.clip.top; y < target_.clip.bottom; ++y) {
         auto* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(target_.color) +
@@ -205,8 +211,8 @@ void ViewportImpl::Flush() {
         state.texture = &texture;
     }
     raster::Viewport viewport = area_;
-    raster::DrawIndexed(target_, viewport, state, batch_.data(), batch_.size(),
-                        batchIndexes_.data(), batchIndexes_.size());
+    raster::QueueIndexed(target_, viewport, state, batch_.data(), batch_.size(),
+                         batchIndexes_.data(), batchIndexes_.size());
     batch_.clear();
     batchIndexes_.clear();
     ++batchEpoch_;
@@ -356,7 +362,7 @@ void ViewportImpl::DrawDeferred() {
             texture = RasterTexture(face.texture);
             state.texture = &texture;
         }
-        raster::DrawTriangles(target_, viewport, state, deferred_.data() + face.first, face.count);
+        raster::QueueTriangles(target_, viewport, state, deferred_.data() + face.first, face.count);
     }
     deferred_.clear();
     deferredFaces_.clear();

@@ -25,7 +25,8 @@ public:
     }
     DWORD GetWidth() override { return static_cast<DWORD>(width_); }
     DWORD GetHeight() override { return static_cast<DWORD>(height_); }
-    HRESULT Update() override { return D3DRM_OK; }
+    // The viewports' renders are queued; the device's update draws them.
+    HRESULT Update() override;
     HRESULT SetRenderMode(DWORD flags) override;
     DWORD GetRenderMode() override { return renderMode_; }
 

@@ -37,6 +37,7 @@ public:
         ++g_liveSurfaces;
     }
     ~Surface() override {
+        ddraw::FinishDrawing();
         if (dc_) ddraw::ReleaseSurfaceDC(dc_);
         --g_liveSurfaces;
     }
@@ -71,6 +72,7 @@ public:
     HRESULT Blt(LPRECT destRect, LPDIRECTDRAWSURFACE source, LPRECT sourceRect, DWORD flags,
                 LPDDBLTFX fx) override {
         if (faults::ShouldFail("Blt")) return DDERR_GENERIC;
+        ddraw::FinishDrawing();
         RECT dest = destRect ? *destRect : RECT{0, 0, width_, height_};
         HRESULT result;
         if (flags & DDBLT_COLORFILL) {
@@ -104,6 +106,7 @@ public:
         *dc = nullptr;
         if (faults::ShouldFail("GetDC")) return DDERR_CANTCREATEDC;
         if (dc_ || (caps_ & DDSCAPS_ZBUFFER)) return DDERR_SURFACEBUSY;
+        ddraw::FinishDrawing();
         dc_ = ddraw::CreateSurfaceDC(pixels_.data(), width_, height_, Pitch());
         if (!dc_) return DDERR_CANTCREATEDC;
         *dc = dc_;
@@ -129,6 +132,7 @@ public:
     HRESULT Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD flags, HANDLE event) override {
         if (!desc) return DDERR_INVALIDPARAMS;
         if (faults::ShouldFail("Lock")) return DDERR_SURFACEBUSY;
+        ddraw::FinishDrawing();
         Describe(*desc);
         uint8_t* base = reinterpret_cast<uint8_t*>(pixels_.data());
         if (rect) {
@@ -428,6 +432,13 @@ HRESULT DirectDrawCreate(GUID*, LPDIRECTDRAW* directDraw, IUnknown*) {
 namespace ddraw {
 
 bool ViewOf(IDirectDrawSurface* surface, SurfaceView& view) {
+    if (!surface) return false;
+    FinishDrawing();
+    static_cast<Surface*>(surface)->View(view);
+    return true;
+}
+
+bool DrawingViewOf(IDirectDrawSurface* surface, SurfaceView& view) {
     if (!surface) return false;
     static_cast<Surface*>(surface)->View(view);
     return true;

@@ -17,8 +17,10 @@ struct SurfaceView {
     DWORD caps = 0;
 };
 
-// False for a null surface.
+// False for a null surface. The pixels are finished: drawing queued into any surface is drawn.
 bool ViewOf(IDirectDrawSurface* surface, SurfaceView& view);
+// The same view without finishing: for queueing draws into the surface or sampling from it.
+bool DrawingViewOf(IDirectDrawSurface* surface, SurfaceView& view);
 
 // The z-buffer attached with AddAttachedSurface, or null; no reference is added.
 IDirectDrawSurface* AttachedZBuffer(IDirectDrawSurface* surface);

@@ -49,14 +49,17 @@ struct SpanChoice {
     SpanFn general[2] = {};  // flat, Gouraud
 };
 
+// What one draw call's triangles are drawn with, kept with them in the queue: copies of the
+// call's state and texture, so that nothing of the caller's is read after the call returns.
 struct DrawContext {
-    const Target* target;
+    const Target* target;  // the queue's target
     ClipRect clip;
     Viewport viewport;
-    const State* state;
+    State state;
+    bool zTest, zWrite;  // as drawn: both false without a z-buffer
     bool textured;
-    TextureSampler sampler;
-    Extents* extents;
+    Texture texture;
+    TextureSampler sampler;  // of `texture`
     SpanChoice spans;
 };
 
@@ -92,19 +95,6 @@ int DefaultThreads() {
     return std::clamp(static_cast<int>(cores), 1, kMaxThreads);
 }
 
-// The band threads; one draw call at a time uses them.
-struct Threads {
-    std::mutex mutex;
-    std::unique_ptr<BandPool> pool;
-    int count = DefaultThreads();
-    long threshold = kDefaultBandThreshold;
-};
-
-Threads& Bands() {
-    static Threads threads;
-    return threads;
-}
-
 RowsFn VectorSpan(Simd simd, const detail::SpanKey& key) {
     switch (simd) {
         case Simd::kAvx2:
@@ -121,9 +111,8 @@ RowsFn VectorSpan(Simd simd, const detail::SpanKey& key) {
 
 // Vector loops cover flat colour, textures with power-of-two sides and z tested or unused.
 SpanChoice ChooseSpans(const DrawContext& dc) {
-    const State& state = *dc.state;
-    const bool depth = dc.target->depth != nullptr;
-    const bool zTest = state.zTest && depth, zWrite = state.zWrite && depth;
+    const State& state = dc.state;
+    const bool zTest = dc.zTest, zWrite = dc.zWrite;
     const bool bilinear = state.filter == Filter::kBilinear;
     SpanChoice choice;
     const bool vectorable =
@@ -191,7 +180,7 @@ bool PrepareTriangle(const DrawContext& dc, const ScreenVertex& v0, const Screen
     float dx1 = v1.x - v0.x, dy1 = v1.y - v0.y, dx2 = v2.x - v0.x, dy2 = v2.y - v0.y;
     float area = dx1 * dy2 - dx2 * dy1;
     if (!(std::fabs(area) > 1e-8f)) return false;
-    Cull cull = dc.state->cull;
+    Cull cull = dc.state.cull;
     if ((cull == Cull::kClockwise && area > 0) || (cull == Cull::kCounterClockwise && area < 0)) {
         return false;
     }
@@ -248,14 +237,11 @@ bool PrepareTriangle(const DrawContext& dc, const ScreenVertex& v0, const Screen
     return true;
 }
 
-// Rows first..last - 1 of a prepared triangle, their drawn area added to `e`.
-void DrawRows(const DrawContext& dc, const Prepared& p, int first, int last, Extents& e) {
+// Rows first..last - 1 of a prepared triangle.
+void DrawRows(const DrawContext& dc, const Prepared& p, int first, int last) {
     const ClipRect& clip = dc.clip;
-    const bool depth = dc.target->depth != nullptr;
-    const SpanContext span{
-        dc.target, &p.setup, &dc.sampler, dc.state->zTest && depth, dc.state->zWrite && depth,
-        clip};
-    DrawnArea area{clip.right, clip.left, last, first};
+    const SpanContext span{dc.target, &p.setup, &dc.sampler, dc.zTest, dc.zWrite, clip};
+    DrawnArea area{clip.right, clip.left, last, first};  // known already: AddDrawnArea
     if (p.rows) {
         p.rows(span, p.edges, first, last, area);
     } else {
@@ -263,8 +249,18 @@ void DrawRows(const DrawContext& dc, const Prepared& p, int first, int last, Ext
             int xs, xe;
             if (!detail::RowColumns(p.edges, clip, y, xs, xe)) continue;
             p.span(span, y, xs, xe);
-            area.Add(y, xs, xe);
         }
+    }
+}
+
+// The area the rows of a prepared triangle cover, added to `e`: the columns its rows draw, as
+// the span loops find them.
+void AddDrawnArea(const DrawContext& dc, const Prepared& p, Extents& e) {
+    const ClipRect& clip = dc.clip;
+    DrawnArea area{clip.right, clip.left, p.yEnd, p.yStart};
+    for (int y = p.yStart; y < p.yEnd; ++y) {
+        int xs, xe;
+        if (detail::RowColumns(p.edges, clip, y, xs, xe)) area.Add(y, xs, xe);
     }
     if (area.left < area.right) {
         e.minX = std::min(e.minX, static_cast<float>(area.left));
@@ -274,69 +270,134 @@ void DrawRows(const DrawContext& dc, const Prepared& p, int first, int last, Ext
     }
 }
 
-void Merge(Extents& into, const Extents& e) {
-    into.minX = std::min(into.minX, e.minX);
-    into.minY = std::min(into.minY, e.minY);
-    into.maxX = std::max(into.maxX, e.maxX);
-    into.maxY = std::max(into.maxY, e.maxY);
-}
+// The draw calls queued since the last Finish, all into one target: each call's context and its
+// prepared triangles in submission order. Finish draws them whole, or block by block of rows on
+// the band threads, each block drawing every triangle that reaches it in submission order.
+// Nothing is freed between frames: the contexts and triangle arrays are reused.
+class Queue {
+public:
+    bool Empty() const { return used_ == 0; }
+    long Pixels() const { return pixels_; }
 
-// The triangles of one call, prepared, then drawn whole or block by block of rows.
-struct Batch {
-    const DrawContext* dc = nullptr;
-    std::vector<Prepared> triangles;
-    long pixels = 0;  // bounding-box area
-    Extents threadExtents[kMaxThreads];
+    // Whether draws into `target` may join the queue (it is empty or holds the same buffers).
+    bool Accepts(const Target& target) const {
+        return contexts_ == 0 ||
+               (target.color == target_.color && target.colorPitch == target_.colorPitch &&
+                target.depth == target_.depth && target.depthPitch == target_.depthPitch &&
+                target.width == target_.width && target.height == target_.height);
+    }
+
+    // A context for the next call's triangles; the target must be accepted.
+    DrawContext& NewContext(const Target& target) {
+        if (contexts_ == 0) target_ = target;
+        if (contexts_ == store_.size()) store_.push_back(std::make_unique<DrawContext>());
+        DrawContext& dc = *store_[contexts_++];
+        dc.target = &target_;
+        return dc;
+    }
+    // Gives back the context last made when its call queued no triangle.
+    void DropContextIfUnused() {
+        if (contexts_ > 0 && (owners_.empty() || owners_.back() != contexts_ - 1)) --contexts_;
+    }
+    uint32_t CurrentContext() const { return static_cast<uint32_t>(contexts_ - 1); }
+
+    // A triangle slot of the current context; Commit keeps it.
+    Prepared& NextTriangle() {
+        if (triangles_.size() == used_) triangles_.emplace_back();
+        return triangles_[used_];
+    }
+    void Commit(long pixels) {
+        ++used_;
+        owners_.push_back(CurrentContext());
+        pixels_ += pixels;
+    }
+    size_t Triangles() const { return used_; }
+    const Prepared& Triangle(size_t i) const { return triangles_[i]; }
+    const DrawContext& ContextOf(size_t i) const { return *store_[owners_[i]]; }
+
+    void Clear() {
+        contexts_ = 0;
+        used_ = 0;
+        owners_.clear();
+        pixels_ = 0;
+    }
+
+    void DrawAll() const {
+        for (size_t i = 0; i < used_; ++i) {
+            const Prepared& p = triangles_[i];
+            DrawRows(ContextOf(i), p, p.yStart, p.yEnd);
+        }
+    }
+
+    // Blocks of rows from the target's top; returns their count.
+    int Bin() {
+        blockRows_ = kBandRows;
+        while ((target_.height + blockRows_ - 1) / blockRows_ > BandPool::kMaxBlocks)
+            blockRows_ *= 2;
+        const int rows = blockRows_;
+        const int blocks = (target_.height + rows - 1) / rows;
+        binStart_.assign(static_cast<size_t>(blocks) + 1, 0);
+        for (size_t i = 0; i < used_; ++i) {
+            const Prepared& p = triangles_[i];
+            for (int b = p.yStart / rows; b <= (p.yEnd - 1) / rows; ++b)
+                ++binStart_[static_cast<size_t>(b) + 1];
+        }
+        for (int b = 0; b < blocks; ++b)
+            binStart_[b + 1] += binStart_[b];
+        binned_.resize(binStart_[blocks]);
+        std::vector<uint32_t>& cursor = binStart_;  // moved on while filling, then moved back
+        for (size_t i = 0; i < used_; ++i) {
+            const Prepared& p = triangles_[i];
+            for (int b = p.yStart / rows; b <= (p.yEnd - 1) / rows; ++b)
+                binned_[cursor[b]++] = static_cast<uint32_t>(i);
+        }
+        for (int b = blocks; b > 0; --b)
+            cursor[b] = cursor[b - 1];
+        cursor[0] = 0;
+        return blocks;
+    }
+
+    // The rows in block `block` of every triangle that reaches it, in submission order.
+    static void DrawBlock(void* context, int block, int) {
+        const Queue& queue = *static_cast<const Queue*>(context);
+        const int top = block * queue.blockRows_;
+        const int bottom = top + queue.blockRows_;
+        for (uint32_t i = queue.binStart_[block]; i < queue.binStart_[block + 1]; ++i) {
+            const uint32_t t = queue.binned_[i];
+            const Prepared& p = queue.triangles_[t];
+            DrawRows(queue.ContextOf(t), p, std::max(p.yStart, top), std::min(p.yEnd, bottom));
+        }
+    }
+
+    // Scratch of the indexed draws: each vertex's projection and whether it is inside.
+    std::vector<ScreenVertex> screen;
+    std::vector<uint8_t> inside;
+
+private:
+    Target target_;
+    std::vector<std::unique_ptr<DrawContext>> store_;
+    size_t contexts_ = 0;
+    std::vector<Prepared> triangles_;  // the first used_ are queued
+    size_t used_ = 0;
+    std::vector<uint32_t> owners_;  // the context of each queued triangle
+    long pixels_ = 0;               // bounding-box area of the queued triangles
+    int blockRows_ = kBandRows;
     // The triangles that reach each block of rows, in their order: those of block b are
-    // binned[binStart[b]] .. binned[binStart[b + 1] - 1].
-    int blockRows = kBandRows;
-    std::vector<uint32_t> binStart, binned;
+    // binned_[binStart_[b]] .. binned_[binStart_[b + 1] - 1].
+    std::vector<uint32_t> binStart_, binned_;
+};
+// The queue and the band threads that draw it, one call at a time.
+struct Rasteriser {
+    std::mutex mutex;
+    Queue queue;
+    std::unique_ptr<BandPool> pool;
+    int count = DefaultThreads();
+    long threshold = kDefaultBandThreshold;
 };
 
-void DrawAll(Batch& batch) {
-    for (const Prepared& p : batch.triangles)
-        DrawRows(*batch.dc, p, p.yStart, p.yEnd, batch.threadExtents[0]);
-}
-
-// Blocks of rows from the clip rectangle's top; returns their count.
-int BinTriangles(Batch& batch) {
-    const int top = batch.dc->clip.top;
-    const int height = batch.dc->clip.bottom - top;
-    batch.blockRows = kBandRows;
-    while ((height + batch.blockRows - 1) / batch.blockRows > BandPool::kMaxBlocks)
-        batch.blockRows *= 2;
-    const int rows = batch.blockRows;
-    const int blocks = (height + rows - 1) / rows;
-    batch.binStart.assign(static_cast<size_t>(blocks) + 1, 0);
-    for (const Prepared& p : batch.triangles) {
-        for (int b = (p.yStart - top) / rows; b <= (p.yEnd - 1 - top) / rows; ++b)
-            ++batch.binStart[static_cast<size_t>(b) + 1];
-    }
-    for (int b = 0; b < blocks; ++b)
-        batch.binStart[b + 1] += batch.binStart[b];
-    batch.binned.resize(batch.binStart[blocks]);
-    std::vector<uint32_t>& cursor = batch.binStart;  // moved on while filling, then moved back
-    for (uint32_t i = 0; i < batch.triangles.size(); ++i) {
-        const Prepared& p = batch.triangles[i];
-        for (int b = (p.yStart - top) / rows; b <= (p.yEnd - 1 - top) / rows; ++b)
-            batch.binned[cursor[b]++] = i;
-    }
-    for (int b = blocks; b > 0; --b)
-        cursor[b] = cursor[b - 1];
-    cursor[0] = 0;
-    return blocks;
-}
-
-// The rows in block `block` of every triangle that reaches it, in their order.
-void DrawBlock(void* context, int block, int thread) {
-    Batch& batch = *static_cast<Batch*>(context);
-    const int top = batch.dc->clip.top + block * batch.blockRows;
-    const int bottom = top + batch.blockRows;
-    Extents& e = batch.threadExtents[thread];
-    for (uint32_t i = batch.binStart[block]; i < batch.binStart[block + 1]; ++i) {
-        const Prepared& p = batch.triangles[batch.binned[i]];
-        DrawRows(*batch.dc, p, std::max(p.yStart, top), std::min(p.yEnd, bottom), e);
-    }
+Rasteriser& Shared() {
+    static Rasteriser rasteriser;
+    return rasteriser;
 }
 
 Vertex Lerp(const Vertex& a, const Vertex& b, float t) {
@@ -418,22 +479,20 @@ bool Inside(const Vertex& v) {
     return true;
 }
 
-void Add(Batch& batch, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c) {
-    Prepared& p = batch.triangles.emplace_back();
-    if (!PrepareTriangle(*batch.dc, a, b, c, p)) {
-        batch.triangles.pop_back();
-        return;
-    }
+void Add(Queue& queue, const DrawContext& dc, const ScreenVertex& a, const ScreenVertex& b,
+         const ScreenVertex& c) {
+    Prepared& p = queue.NextTriangle();
+    if (!PrepareTriangle(dc, a, b, c, p)) return;
     const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
-    const ClipRect& clip = batch.dc->clip;
+    const ClipRect& clip = dc.clip;
     const float width = std::min(maxX, static_cast<float>(clip.right)) -
                         std::max(minX, static_cast<float>(clip.left));
-    batch.pixels += static_cast<long>(width + 1.0f) * (p.yEnd - p.yStart);
+    queue.Commit(static_cast<long>(width + 1.0f) * (p.yEnd - p.yStart));
 }
 
 // A triangle with a vertex outside a clip plane: clipped to a polygon, then fanned.
-void DrawClipped(Batch& batch, const Vertex& a, const Vertex& b, const Vertex& c) {
-    const DrawContext& dc = *batch.dc;
+void AddClipped(Queue& queue, const DrawContext& dc, const Vertex& a, const Vertex& b,
+                const Vertex& c) {
     Vertex poly[kMaxPolygon];
     poly[0] = a;
     poly[1] = b;
@@ -444,22 +503,42 @@ void DrawClipped(Batch& batch, const Vertex& a, const Vertex& b, const Vertex& c
     for (int i = 0; i < count; ++i)
         screen[i] = Project(dc, poly[i]);
     for (int i = 1; i + 1 < count; ++i)
-        Add(batch, screen[0], screen[i], screen[i + 1]);
+        Add(queue, dc, screen[0], screen[i], screen[i + 1]);
 }
 
-void DrawOne(Batch& batch, const Vertex& a, const Vertex& b, const Vertex& c) {
-    const DrawContext& dc = *batch.dc;
+void AddOne(Queue& queue, const DrawContext& dc, const Vertex& a, const Vertex& b,
+            const Vertex& c) {
     if (Inside(a) && Inside(b) && Inside(c)) {
-        Add(batch, Project(dc, a), Project(dc, b), Project(dc, c));
+        Add(queue, dc, Project(dc, a), Project(dc, b), Project(dc, c));
     } else {
-        DrawClipped(batch, a, b, c);
+        AddClipped(queue, dc, a, b, c);
     }
 }
 
-bool MakeContext(const Target& target, const Viewport& viewport, const State& state,
-                 Extents* extents, DrawContext& dc) {
-    if (!target.color || target.width <= 0 || target.height <= 0) return false;
-    dc.target = &target;
+// Draws everything queued; the lock is held.
+void FinishLocked(Rasteriser& r) {
+    Queue& queue = r.queue;
+    if (queue.Empty()) {
+        queue.Clear();
+        return;
+    }
+    if (queue.Pixels() < r.threshold || r.count == 1) {
+        queue.DrawAll();
+    } else {
+        if (!r.pool || r.pool->Threads() != r.count) {
+            r.pool.reset();
+            r.pool = std::make_unique<BandPool>(r.count);
+        }
+        r.pool->Run(Queue::DrawBlock, &queue, queue.Bin());
+    }
+    queue.Clear();
+}
+
+// A context for one call's triangles into `target`, the queue finished first when it holds
+// another target; null when the call draws nothing.
+DrawContext* StartCall(Rasteriser& r, const Target& target, const Viewport& viewport,
+                       const State& state) {
+    if (!target.color || target.width <= 0 || target.height <= 0) return nullptr;
     ClipRect clip = target.clip;
     if (clip.left == 0 && clip.top == 0 && clip.right == 0 && clip.bottom == 0) {
         clip = {0, 0, target.width, target.height};
@@ -468,46 +547,89 @@ bool MakeContext(const Target& target, const Viewport& viewport, const State& st
     clip.top = std::max(0, clip.top);
     clip.right = std::min(target.width, clip.right);
     clip.bottom = std::min(target.height, clip.bottom);
-    if (clip.left >= clip.right || clip.top >= clip.bottom) return false;
+    if (clip.left >= clip.right || clip.top >= clip.bottom) return nullptr;
+    if (!r.queue.Accepts(target)) FinishLocked(r);
+    DrawContext& dc = r.queue.NewContext(target);
     dc.clip = clip;
     dc.viewport = viewport;
-    dc.state = &state;
+    dc.state = state;
+    const bool depth = target.depth != nullptr;
+    dc.zTest = state.zTest && depth;
+    dc.zWrite = state.zWrite && depth;
     const Texture* tex = state.texture;
     dc.textured = tex && tex->texels && tex->width > 0 && tex->height > 0;
-    dc.sampler.Init(tex, dc.textured);
-    dc.extents = extents;
+    if (dc.textured) dc.texture = *tex;
+    dc.state.texture = dc.textured ? &dc.texture : nullptr;
+    dc.sampler = TextureSampler{};
+    dc.sampler.Init(&dc.texture, dc.textured);
     dc.spans = ChooseSpans(dc);
-    return true;
+    return &dc;
 }
 
-// One batch per thread that draws, reused from call to call.
-Batch& StartBatch(const DrawContext& dc) {
-    thread_local Batch batch;
-    batch.dc = &dc;
-    batch.triangles.clear();
-    batch.pixels = 0;
-    for (Extents& e : batch.threadExtents)
-        e = Extents{};
-    return batch;
+// The drawn area of the triangles queued from `first` on, when the caller asks for it; the
+// call's context given back when it queued nothing.
+void EndCall(Queue& queue, size_t first, Extents* extents) {
+    if (extents) {
+        for (size_t i = first; i < queue.Triangles(); ++i)
+            AddDrawnArea(queue.ContextOf(i), queue.Triangle(i), *extents);
+    }
+    queue.DropContextIfUnused();
 }
 
-void Finish(Batch& batch) {
-    if (batch.triangles.empty()) return;
-    Threads& threads = Bands();
-    std::lock_guard<std::mutex> lock(threads.mutex);
-    if (batch.pixels < threads.threshold || threads.count == 1) {
-        DrawAll(batch);
-    } else {
-        if (!threads.pool || threads.pool->Threads() != threads.count) {
-            threads.pool.reset();
-            threads.pool = std::make_unique<BandPool>(threads.count);
+void QueueTrianglesLocked(Rasteriser& r, const Target& target, const Viewport& viewport,
+                          const State& state, const Vertex* vertices, size_t count,
+                          Extents* extents) {
+    if (!vertices) return;
+    DrawContext* dc = StartCall(r, target, viewport, state);
+    if (!dc) return;
+    const size_t first = r.queue.Triangles();
+    for (size_t i = 0; i + 2 < count; i += 3)
+        AddOne(r.queue, *dc, vertices[i], vertices[i + 1], vertices[i + 2]);
+    EndCall(r.queue, first, extents);
+}
+
+void QueueStripLocked(Rasteriser& r, const Target& target, const Viewport& viewport,
+                      const State& state, const Vertex* vertices, size_t count, Extents* extents) {
+    if (!vertices) return;
+    DrawContext* dc = StartCall(r, target, viewport, state);
+    if (!dc) return;
+    const size_t first = r.queue.Triangles();
+    for (size_t i = 0; i + 2 < count; ++i) {
+        if (i % 2 == 0) {
+            AddOne(r.queue, *dc, vertices[i], vertices[i + 1], vertices[i + 2]);
+        } else {
+            AddOne(r.queue, *dc, vertices[i + 1], vertices[i], vertices[i + 2]);
         }
-        threads.pool->Run(DrawBlock, &batch, BinTriangles(batch));
     }
-    if (Extents* e = batch.dc->extents) {
-        for (const Extents& part : batch.threadExtents)
-            Merge(*e, part);
+    EndCall(r.queue, first, extents);
+}
+
+void QueueIndexedLocked(Rasteriser& r, const Target& target, const Viewport& viewport,
+                        const State& state, const Vertex* vertices, size_t vertexCount,
+                        const uint32_t* indexes, size_t indexCount, Extents* extents) {
+    if (!vertices || !indexes) return;
+    DrawContext* dc = StartCall(r, target, viewport, state);
+    if (!dc) return;
+    Queue& queue = r.queue;
+    const size_t first = queue.Triangles();
+    // Each vertex is tested and projected once, however many triangles share it; the triangles
+    // are then queued as AddOne would queue them.
+    queue.screen.resize(vertexCount);
+    queue.inside.resize(vertexCount);
+    for (size_t i = 0; i < vertexCount; ++i) {
+        queue.inside[i] = Inside(vertices[i]);
+        if (queue.inside[i]) queue.screen[i] = Project(*dc, vertices[i]);
     }
+    for (size_t i = 0; i + 2 < indexCount; i += 3) {
+        uint32_t a = indexes[i], b = indexes[i + 1], c = indexes[i + 2];
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
+        if (queue.inside[a] && queue.inside[b] && queue.inside[c]) {
+            Add(queue, *dc, queue.screen[a], queue.screen[b], queue.screen[c]);
+        } else {
+            AddClipped(queue, *dc, vertices[a], vertices[b], vertices[c]);
+        }
+    }
+    EndCall(queue, first, extents);
 }
 
 }  // namespace
@@ -536,75 +658,76 @@ Simd CurrentSimd() {
 }
 
 void SetThreadCount(int threads) {
-    Threads& bands = Bands();
-    std::lock_guard<std::mutex> lock(bands.mutex);
-    bands.count = std::clamp(threads, 1, kMaxThreads);
+    Rasteriser& r = Shared();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.count = std::clamp(threads, 1, kMaxThreads);
 }
 
 void SetBandThreshold(long pixels) {
-    Threads& bands = Bands();
-    std::lock_guard<std::mutex> lock(bands.mutex);
-    bands.threshold = std::max(0L, pixels);
+    Rasteriser& r = Shared();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.threshold = std::max(0L, pixels);
 }
 
 int ThreadCount() {
-    Threads& bands = Bands();
-    std::lock_guard<std::mutex> lock(bands.mutex);
-    return bands.count;
+    Rasteriser& r = Shared();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.count;
+}
+
+void QueueTriangles(const Target& target, const Viewport& viewport, const State& state,
+                    const Vertex* vertices, size_t count, Extents* extents) {
+    Rasteriser& r = Shared();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    QueueTrianglesLocked(r, target, viewport, state, vertices, count, extents);
+}
+
+void QueueStrip(const Target& target, const Viewport& viewport, const State& state,
+                const Vertex* vertices, size_t count, Extents* extents) {
+    Rasteriser& r = Shared();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    QueueStripLocked(r, target, viewport, state, vertices, count, extents);
+}
+
+void QueueIndexed(const Target& target, const Viewport& viewport, const State& state,
+                  const Vertex* vertices, size_t vertexCount, const uint32_t* indexes,
+                  size_t indexCount, Extents* extents) {
+    Rasteriser& r = Shared();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    QueueIndexedLocked(r, target, viewport, state, vertices, vertexCount, indexes, indexCount,
+                       extents);
+}
+
+void Finish() {
+    Rasteriser& r = Shared();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    FinishLocked(r);
 }
 
 void DrawTriangles(const Target& target, const Viewport& viewport, const State& state,
                    const Vertex* vertices, size_t count, Extents* extents) {
-    DrawContext dc;
-    if (!vertices || !MakeContext(target, viewport, state, extents, dc)) return;
-    Batch& batch = StartBatch(dc);
-    for (size_t i = 0; i + 2 < count; i += 3) {
-        DrawOne(batch, vertices[i], vertices[i + 1], vertices[i + 2]);
-    }
-    Finish(batch);
+    Rasteriser& r = Shared();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    QueueTrianglesLocked(r, target, viewport, state, vertices, count, extents);
+    FinishLocked(r);
 }
 
 void DrawStrip(const Target& target, const Viewport& viewport, const State& state,
                const Vertex* vertices, size_t count, Extents* extents) {
-    DrawContext dc;
-    if (!vertices || !MakeContext(target, viewport, state, extents, dc)) return;
-    Batch& batch = StartBatch(dc);
-    for (size_t i = 0; i + 2 < count; ++i) {
-        if (i % 2 == 0) {
-            DrawOne(batch, vertices[i], vertices[i + 1], vertices[i + 2]);
-        } else {
-            DrawOne(batch, vertices[i + 1], vertices[i], vertices[i + 2]);
-        }
-    }
-    Finish(batch);
+    Rasteriser& r = Shared();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    QueueStripLocked(r, target, viewport, state, vertices, count, extents);
+    FinishLocked(r);
 }
 
 void DrawIndexed(const Target& target, const Viewport& viewport, const State& state,
                  const Vertex* vertices, size_t vertexCount, const uint32_t* indexes,
                  size_t indexCount, Extents* extents) {
-    DrawContext dc;
-    if (!vertices || !indexes || !MakeContext(target, viewport, state, extents, dc)) return;
-    Batch& batch = StartBatch(dc);
-    // Each vertex is tested and projected once, however many triangles share it; the triangles
-    // are then drawn as DrawOne would draw them.
-    thread_local std::vector<ScreenVertex> screen;
-    thread_local std::vector<uint8_t> inside;
-    screen.resize(vertexCount);
-    inside.resize(vertexCount);
-    for (size_t i = 0; i < vertexCount; ++i) {
-        inside[i] = Inside(vertices[i]);
-        if (inside[i]) screen[i] = Project(dc, vertices[i]);
-    }
-    for (size_t i = 0; i + 2 < indexCount; i += 3) {
-        uint32_t a = indexes[i], b = indexes[i + 1], c = indexes[i + 2];
-        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
-        if (inside[a] && inside[b] && inside[c]) {
-            Add(batch, screen[a], screen[b], screen[c]);
-        } else {
-            DrawClipped(batch, vertices[a], vertices[b], vertices[c]);
-        }
-    }
-    Finish(batch);
+    Rasteriser& r = Shared();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    QueueIndexedLocked(r, target, viewport, state, vertices, vertexCount, indexes, indexCount,
+                       extents);
+    FinishLocked(r);
 }
 
 }  // namespace raster

@@ -96,16 +96,32 @@ struct Extents {
     bool Empty() const { return minX > maxX; }
 };
 
+// Draw calls are queued and drawn together, in their order, when Finish is called: the picture
+// is the one drawing each call at once gives. A call copies what it needs (its state, texture
+// description, clipped and projected triangles), so its arguments may change or go once it
+// returns; the pixels of the target and of the texture must stay until Finish. The queue holds
+// one target: a call into another finishes the queue first. The extents of a call are known when
+// it returns.
+//
 // Triangles (v0, v1, v2), (v3, v4, v5), ...; a trailing partial triangle is ignored.
-void DrawTriangles(const Target& target, const Viewport& viewport, const State& state,
-                   const Vertex* vertices, size_t count, Extents* extents = nullptr);
-
+void QueueTriangles(const Target& target, const Viewport& viewport, const State& state,
+                    const Vertex* vertices, size_t count, Extents* extents = nullptr);
 // Strip: triangle i is (v[i], v[i + 1], v[i + 2]), every odd one with its winding flipped back
 // so that the whole strip has the winding of its first triangle.
+void QueueStrip(const Target& target, const Viewport& viewport, const State& state,
+                const Vertex* vertices, size_t count, Extents* extents = nullptr);
+// Triangles given by index triples into `vertices`; indexes past `vertexCount` are skipped.
+void QueueIndexed(const Target& target, const Viewport& viewport, const State& state,
+                  const Vertex* vertices, size_t vertexCount, const uint32_t* indexes,
+                  size_t indexCount, Extents* extents = nullptr);
+// Draws everything queued and returns once its pixels are in the targets.
+void Finish();
+
+// The same calls drawn at once: queued, then finished.
+void DrawTriangles(const Target& target, const Viewport& viewport, const State& state,
+                   const Vertex* vertices, size_t count, Extents* extents = nullptr);
 void DrawStrip(const Target& target, const Viewport& viewport, const State& state,
                const Vertex* vertices, size_t count, Extents* extents = nullptr);
-
-// Triangles given by index triples into `vertices`; indexes past `vertexCount` are skipped.
 void DrawIndexed(const Target& target, const Viewport& viewport, const State& state,
                  const Vertex* vertices, size_t vertexCount, const uint32_t* indexes,
                  size_t indexCount, Extents* extents = nullptr);
@@ -123,12 +139,12 @@ bool SetSimd(Simd simd);
 Simd CurrentSimd();
 
 // Threads that draw bands of the screen, 1..8 (values outside are clamped). Each band draws the
-// triangles of a call in their order, so the picture is the same for any count; every draw call
-// returns once its drawing is complete. By default the processor count, at most 8.
+// queued triangles that reach it in their order, so the picture is the same for any count.
+// By default the processor count, at most 8.
 void SetThreadCount(int threads);
 int ThreadCount();
-// Calls whose triangles cover fewer pixels than this (by their bounding boxes) are drawn on the
-// calling thread alone, where waking the others costs more than it saves. 0: every call in bands.
+// A queue whose triangles cover fewer pixels than this (by their bounding boxes) is drawn on the
+// finishing thread alone, where waking the others costs more than it saves. 0: always in bands.
 void SetBandThreshold(long pixels);
 
 // RGB565 helpers.

@@ -46,6 +46,11 @@ protected:
             record_.vertices[i].z = 0.5f;
     }
 
+    // The pixels as any reader of the surfaces sees them: with what the device queued drawn.
+    void ReadDrawn() {
+        ddraw::ViewOf(g_backSurface, color_);
+        ddraw::ViewOf(g_zBuffer, depth_);
+    }
     uint16_t& Pixel(int x, int y) { return color_.pixels[y * color_.width + x]; }
     uint16_t& Depth(int x, int y) { return depth_.pixels[y * depth_.width + x]; }
 
@@ -76,6 +81,7 @@ TEST_F(QuadVisualTest, TheZTestHidesTheQuadBehindNearerGeometryWithoutWritingZ) 
             }
         }
         ASSERT_TRUE(RenderQuadVisual(record_, g_d3dDevice, g_viewport));
+        ReadDrawn();
         EXPECT_EQ(Pixel(10, 120) != 0, zEnable == 0);
         EXPECT_NE(Pixel(300, 120), 0);
         EXPECT_EQ(Depth(300, 120), 0xFFFF) << "no z write";

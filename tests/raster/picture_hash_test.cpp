@@ -2,6 +2,7 @@
 // every change to the inner loops must draw the same pixels and depths as before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -187,7 +188,9 @@ struct Picture {
     raster::Extents extents;
 };
 
-Picture Draw(const Case& c) {
+// Draws the case's geometry, each call at once or (`queued`) all calls queued and finished
+// together, as a frame's draws are.
+Picture Draw(const Case& c, bool queued) {
     Canvas canvas;
     TextureImage image(c.texture);
     raster::State state;
@@ -200,26 +203,34 @@ Picture Draw(const Case& c) {
     Picture p{};
     const bool clipped = c.geometry == Geometry::kClipped;
     raster::Target target = canvas.Target(clipped);
+    const auto triangles = queued ? raster::QueueTriangles : raster::DrawTriangles;
+    const auto strip = queued ? raster::QueueStrip : raster::DrawStrip;
+    const auto indexed = queued ? raster::QueueIndexed : raster::DrawIndexed;
     if (c.geometry == Geometry::kFloor) {
         std::vector<raster::Vertex> floor = Floor(c.tint);
-        raster::DrawStrip(target, viewport, state, floor.data(), floor.size(), &p.extents);
+        strip(target, viewport, state, floor.data(), floor.size(), &p.extents);
     } else if (c.geometry == Geometry::kRoom) {
         std::vector<raster::Vertex> room = Room(c.tint);
-        raster::DrawTriangles(target, viewport, state, room.data(), room.size(), &p.extents);
+        // In calls of a few quads each, as the particles and faces of a frame come.
+        for (size_t first = 0; first < room.size(); first += 6 * 7) {
+            triangles(target, viewport, state, room.data() + first,
+                      std::min<size_t>(6 * 7, room.size() - first), &p.extents);
+        }
     } else {
         std::vector<raster::Vertex> v = Scatter(c.tint, clipped ? 12.0f : 1.2f);
         // Lists, a strip and indexes: every entry point reaches the same spans.
-        raster::DrawTriangles(target, viewport, state, v.data(), 36, &p.extents);
-        raster::DrawStrip(target, viewport, state, v.data() + 36, 18, &p.extents);
+        triangles(target, viewport, state, v.data(), 36, &p.extents);
+        strip(target, viewport, state, v.data() + 36, 18, &p.extents);
         std::vector<uint32_t> indexes;
         for (uint32_t i = 0; i < 18; ++i)
             indexes.push_back(static_cast<uint32_t>(v.size()) - 1 - i * 2 % 18);
         indexes.push_back(1000);  // a triangle naming a missing vertex is skipped
         indexes.push_back(0);
         indexes.push_back(1);
-        raster::DrawIndexed(target, viewport, state, v.data(), v.size(), indexes.data(),
-                            indexes.size(), &p.extents);
+        indexed(target, viewport, state, v.data(), v.size(), indexes.data(), indexes.size(),
+                &p.extents);
     }
+    if (queued) raster::Finish();
     p.colorHash = Fnv1a(canvas.color);
     p.depthHash = Fnv1a(canvas.depth);
     return p;
@@ -322,7 +333,8 @@ std::string Hex(uint64_t v) {
     return text;
 }
 
-// Every span loop the processor runs, on 1, 2, 3 and 8 threads, every call drawn in bands.
+// Every span loop the processor runs, on 1, 2, 3 and 8 threads, every call drawn in bands, each
+// call drawn at once and all calls queued together.
 class PictureHash : public testing::TestWithParam<Case> {
 protected:
     void TearDown() override {
@@ -345,20 +357,22 @@ TEST_P(PictureHash, EveryLoopAndThreadCountDrawsTheRecordedPicture) {
     raster::SetBandThreshold(0);
     raster::SetSimd(raster::Simd::kNone);
     raster::SetThreadCount(1);
-    const raster::Extents reference = Draw(c).extents;
+    const raster::Extents reference = Draw(c, false).extents;
     for (raster::Simd simd :
          {raster::Simd::kNone, raster::Simd::kSse2, raster::Simd::kSse41, raster::Simd::kAvx2}) {
         if (!raster::SimdSupported(simd)) continue;
         ASSERT_TRUE(raster::SetSimd(simd));
         for (int threads : {1, 2, 3, 8}) {
             raster::SetThreadCount(threads);
-            SCOPED_TRACE(std::string(c.name) + ", instruction set " +
-                         std::to_string(static_cast<int>(simd)) + ", threads " +
-                         std::to_string(threads));
-            const Picture p = Draw(c);
-            EXPECT_EQ(Hex(p.colorHash), Hex(c.colorHash)) << "colour";
-            EXPECT_EQ(Hex(p.depthHash), Hex(c.depthHash)) << "depth";
-            EXPECT_TRUE(SameExtents(p.extents, reference)) << "drawn area";
+            for (bool queued : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + ", instruction set " +
+                             std::to_string(static_cast<int>(simd)) + ", threads " +
+                             std::to_string(threads) + (queued ? ", queued" : ", at once"));
+                const Picture p = Draw(c, queued);
+                EXPECT_EQ(Hex(p.colorHash), Hex(c.colorHash)) << "colour";
+                EXPECT_EQ(Hex(p.depthHash), Hex(c.depthHash)) << "depth";
+                EXPECT_TRUE(SameExtents(p.extents, reference)) << "drawn area";
+            }
         }
     }
 }

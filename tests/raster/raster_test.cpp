@@ -364,3 +364,49 @@ TEST(Raster, HostileVerticesDrawNothingOutsideTheTarget) {
 }
 
 }  // namespace
+
+// Queued calls keep copies of what they were given: vertices, state and texture description
+// changed after the call returns, and calls into two targets in turn, draw what drawing each
+// call at once draws, with the same extents known when each call returns.
+TEST(Raster, QueuedCallsDrawWhatTheyWereGivenInTheirOrder) {
+    std::vector<uint16_t> texels = {raster::PackRgb565(255, 0, 0), raster::PackRgb565(0, 255, 0),
+                                    raster::PackRgb565(0, 0, 255), raster::PackRgb565(255, 255, 0)};
+    auto draw = [&](bool queued, Canvas& first, Canvas& second) {
+        const auto strip = queued ? raster::QueueStrip : raster::DrawStrip;
+        std::vector<raster::Extents> extents(4);
+        raster::Texture texture{texels.data(), 2, 2, 4};
+        raster::State state;
+        state.texture = &texture;
+        state.blend = raster::Blend::kAdd;
+        std::vector<raster::Vertex> quad = {first.Screen(2, 3), first.Screen(30, 1),
+                                            first.Screen(4, 25), first.Screen(29, 28)};
+        quad[1].u = quad[3].u = 1;
+        quad[2].v = quad[3].v = 1;
+        strip(first.Target(), first.Full(), state, quad.data(), 4, &extents[0]);
+        // What the first call was given changes before the queue is drawn.
+        for (raster::Vertex& v : quad)
+            v.x *= 0.5f;
+        texture.width = 1;
+        state.blend = raster::Blend::kOpaque;
+        strip(second.Target(), second.Full(), state, quad.data(), 4, &extents[1]);
+        strip(first.Target(), first.Full(), state, quad.data(), 4, &extents[2]);
+        state.texture = nullptr;
+        strip(first.Target(), first.Full(), state, quad.data(), 3, &extents[3]);
+        if (queued) raster::Finish();
+        return extents;
+    };
+    Canvas atOnceA(32, 32, 0x0841), atOnceB(32, 32, 0x0841), queuedA(32, 32, 0x0841),
+        queuedB(32, 32, 0x0841);
+    const std::vector<raster::Extents> expected = draw(false, atOnceA, atOnceB);
+    const std::vector<raster::Extents> got = draw(true, queuedA, queuedB);
+    EXPECT_EQ(queuedA.color, atOnceA.color);
+    EXPECT_EQ(queuedA.depth, atOnceA.depth);
+    EXPECT_EQ(queuedB.color, atOnceB.color);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(got[i].minX, expected[i].minX) << i;
+        EXPECT_EQ(got[i].maxX, expected[i].maxX) << i;
+        EXPECT_EQ(got[i].minY, expected[i].minY) << i;
+        EXPECT_EQ(got[i].maxY, expected[i].maxY) << i;
+    }
+    EXPECT_FALSE(expected[0].Empty());
+}
