@@ -253,21 +253,64 @@ void DrawRows(const DrawContext& dc, const Prepared& p, int first, int last) {
     }
 }
 
+// The first row from `from` toward `to` (exclusive; either way) that has columns to draw, added
+// to `area`; false when there is none.
+bool AddFirstDrawnRow(const TriangleRows& rows, const ClipRect& clip, int from, int to,
+                      DrawnArea& area) {
+    const int step = to > from ? 1 : -1;
+    for (int y = from; y != to; y += step) {
+        int xs, xe;
+        if (detail::RowColumns(rows, clip, y, xs, xe)) {
+            area.Add(y, xs, xe);
+            return true;
+        }
+    }
+    return false;
+}
+
 // The area the rows of a prepared triangle cover, added to `e`: the columns its rows draw, as
-// the span loops find them.
+// the span loops find them, without visiting every row. Within the rows of one short edge
+// (above and below the middle vertex) each side of the span is one edge, so the first drawn
+// column moves one way only from row to row, and so does the last. The leftmost drawn column of
+// those rows is then in the first row with columns counted from the end where the left edge is
+// leftmost, the rightmost likewise, and the top and bottom rows are the first rows with columns
+// counted from either end of the triangle.
 void AddDrawnArea(const DrawContext& dc, const Prepared& p, Extents& e) {
     const ClipRect& clip = dc.clip;
+    const TriangleRows& rows = p.edges;
     DrawnArea area{clip.right, clip.left, p.yEnd, p.yStart};
-    for (int y = p.yStart; y < p.yEnd; ++y) {
-        int xs, xe;
-        if (detail::RowColumns(p.edges, clip, y, xs, xe)) area.Add(y, xs, xe);
+    if (!AddFirstDrawnRow(rows, clip, p.yStart, p.yEnd, area)) return;
+    AddFirstDrawnRow(rows, clip, p.yEnd - 1, p.yStart - 1, area);
+    // The first row below the middle vertex, as RowColumns divides them.
+    int split = std::clamp(static_cast<int>(std::ceil(rows.midY - 0.5f)), p.yStart, p.yEnd);
+    while (split > p.yStart && static_cast<float>(split - 1) + 0.5f >= rows.midY)
+        --split;
+    while (split < p.yEnd && static_cast<float>(split) + 0.5f < rows.midY)
+        ++split;
+    const struct {
+        int first, end;
+        const Edge& shortEdge;
+    } pieces[] = {{p.yStart, split, rows.upper}, {split, p.yEnd, rows.lower}};
+    for (const auto& piece : pieces) {
+        if (piece.first >= piece.end) continue;
+        const float left = rows.longOnLeft ? rows.longEdge.slope : piece.shortEdge.slope;
+        const float right = rows.longOnLeft ? piece.shortEdge.slope : rows.longEdge.slope;
+        // From the end where the left edge is leftmost, and where the right edge is rightmost.
+        if (left < 0) {
+            AddFirstDrawnRow(rows, clip, piece.end - 1, piece.first - 1, area);
+        } else {
+            AddFirstDrawnRow(rows, clip, piece.first, piece.end, area);
+        }
+        if (right > 0) {
+            AddFirstDrawnRow(rows, clip, piece.end - 1, piece.first - 1, area);
+        } else {
+            AddFirstDrawnRow(rows, clip, piece.first, piece.end, area);
+        }
     }
-    if (area.left < area.right) {
-        e.minX = std::min(e.minX, static_cast<float>(area.left));
-        e.maxX = std::max(e.maxX, static_cast<float>(area.right));
-        e.minY = std::min(e.minY, static_cast<float>(area.top));
-        e.maxY = std::max(e.maxY, static_cast<float>(area.bottom));
-    }
+    e.minX = std::min(e.minX, static_cast<float>(area.left));
+    e.maxX = std::max(e.maxX, static_cast<float>(area.right));
+    e.minY = std::min(e.minY, static_cast<float>(area.top));
+    e.maxY = std::max(e.maxY, static_cast<float>(area.bottom));
 }
 
 // The draw calls queued since the last Finish, all into one target: each call's context and its

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -409,4 +410,50 @@ TEST(Raster, QueuedCallsDrawWhatTheyWereGivenInTheirOrder) {
         EXPECT_EQ(got[i].maxY, expected[i].maxY) << i;
     }
     EXPECT_FALSE(expected[0].Empty());
+}
+
+// The extents of a call are the bounds of the pixels it draws: for triangles of every shape
+// (wide, slivers, steep, past the edges of the target and of its clip rectangle), each drawn
+// white onto black, the extents equal the bounding box of the white pixels.
+TEST(Raster, ExtentsAreTheBoundsOfTheDrawnPixels) {
+    uint32_t seed = 12345;
+    auto uniform = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    raster::State state;
+    state.zTest = state.zWrite = false;
+    for (int i = 0; i < 3000; ++i) {
+        Canvas c(53, 41);
+        raster::Target target = c.Target(false);
+        if (i % 3 == 1) target.clip = {5, 4, 47, 33};
+        const float reach = i % 4 == 0 ? 90.0f : 30.0f;
+        std::vector<raster::Vertex> v;
+        for (int k = 0; k < 3; ++k) {
+            v.push_back(c.Screen(26 + uniform(-reach, reach), 20 + uniform(-reach, reach)));
+        }
+        if (i % 5 == 0) {  // a sliver: the third corner near the line through the other two
+            const float t = uniform(-0.5f, 1.5f);
+            v[2].x = v[0].x + (v[1].x - v[0].x) * t + uniform(-0.02f, 0.02f);
+            v[2].y = v[0].y + (v[1].y - v[0].y) * t + uniform(-0.02f, 0.02f);
+        }
+        raster::Extents extents;
+        raster::DrawTriangles(target, c.Full(), state, v.data(), 3, &extents);
+        raster::Extents drawn;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                if (c.At(x, y) != 0xFFFF) continue;
+                drawn.minX = std::min(drawn.minX, static_cast<float>(x));
+                drawn.maxX = std::max(drawn.maxX, static_cast<float>(x + 1));
+                drawn.minY = std::min(drawn.minY, static_cast<float>(y));
+                drawn.maxY = std::max(drawn.maxY, static_cast<float>(y + 1));
+            }
+        }
+        ASSERT_EQ(extents.Empty(), drawn.Empty()) << "triangle " << i;
+        if (drawn.Empty()) continue;
+        ASSERT_EQ(extents.minX, drawn.minX) << "triangle " << i;
+        ASSERT_EQ(extents.maxX, drawn.maxX) << "triangle " << i;
+        ASSERT_EQ(extents.minY, drawn.minY) << "triangle " << i;
+        ASSERT_EQ(extents.maxY, drawn.maxY) << "triangle " << i;
+    }
 }
