@@ -15,7 +15,10 @@
 #include "engine/winmain.h"
 #include "field/field_scene.h"
 #include "field/world_grid.h"
+#include "run/run_state.h"
+#include "scenes/character_select.h"
 #include "scenes/event_scene.h"
+#include "scenes/title_scene.h"
 #include "support/game_driver.h"
 #include "win32/win32.h"
 #include "world/world_play.h"
@@ -39,14 +42,19 @@ class Clock {
 public:
     explicit Clock(GameDriver& game) {
         game.Host().EverySleep([this](host::TestHost& host) {
-            if (extraMs_ > 0) host.Advance(extraMs_);
+            const uint32_t extraMs = ownPaceInPlay_ && world::InPlay() ? 0 : extraMs_;
+            if (extraMs > 0) host.Advance(extraMs);
             return true;
         });
     }
     void Pace(uint32_t extraMs) { extraMs_ = extraMs; }
+    // Play in the field at the game's own pace from now on, whatever Pace says: every field
+    // call then runs at most one step and draws the frame the player would see.
+    void KeepOwnPaceInPlay() { ownPaceInPlay_ = true; }
 
 private:
     uint32_t extraMs_ = 0;
+    bool ownPaceInPlay_ = false;
 };
 
 // One attack of a move set: the keys pressed one after another, each held `steps` steps.
@@ -228,6 +236,86 @@ inline void TravelTo(int cell) {
     g_previousCell = g_currentCell;
     g_currentCell = cell;
     g_gameSubState = kSubFadeOut;
+}
+
+// Game time any one wait of a story run may take.
+constexpr uint32_t kLimitMs = 600000;
+
+inline bool InPlayOrOver() {
+    return world::InPlay() || g_sceneIndex == kSceneEnding || g_sceneIndex == kSceneGameOver;
+}
+
+// The title's logos at their frame count, then the story chosen in the menu.
+inline void StartStoryFromTitle(GameDriver& game) {
+    ASSERT_TRUE(game.RunUntil([] { return g_titleStep == 1; }, kLimitMs, "the logos"));
+    const int logoFrame = game.Host().PresentCount();
+    ASSERT_TRUE(game.RunUntil([] { return g_titleStep == 2; }, kLimitMs, "the title menu"));
+    EXPECT_EQ(game.Host().PresentCount() - logoFrame, 408) << "both logos, then the title";
+    const int menuFrame = game.Host().PresentCount();
+    ASSERT_TRUE(game.RunUntil([&] { return game.Host().PresentCount() >= menuFrame + 2; }, kLimitMs,
+                              "the menu shown"));
+    game.Press('X');
+    ASSERT_TRUE(game.RunUntil([] { return g_titleStep == 3; }, kLimitMs, "the story chosen"));
+    game.Release('X');
+    EXPECT_EQ(g_practiceMode, 0);
+}
+
+// The select once it takes input, the character chosen with its direction and confirmed.
+inline void ChooseCharacter(GameDriver& game, int character) {
+    ASSERT_TRUE(game.RunUntil([] { return g_sceneIndex == kSceneSelect && g_selectStep == 1; },
+                              kLimitMs, "the character select"));
+    const int shown = game.Host().PresentCount();
+    ASSERT_TRUE(game.RunUntil([&] { return game.Host().PresentCount() >= shown + 52; }, kLimitMs,
+                              "the first character revealed"));
+    const BYTE direction = character == 1 ? VK_RIGHT : VK_LEFT;
+    game.Press(direction);
+    ASSERT_TRUE(game.RunUntil([&] { return g_playerCharacter == character; }, kLimitMs,
+                              "character " + std::to_string(character)));
+    game.Release(direction);
+    const int chosen = game.Host().PresentCount();
+    ASSERT_TRUE(game.RunUntil([&] { return game.Host().PresentCount() >= chosen + 20; }, kLimitMs,
+                              "the cross-fade"));
+    game.Press('Z');
+    ASSERT_TRUE(game.RunUntil([] { return g_sceneIndex == kSceneField; }, kLimitMs, "the field"));
+    game.Release('Z');
+    EXPECT_EQ(g_playerCharacter, character);
+}
+
+// The story rooms in the order the story visits them, and whether a fight follows their first
+// event.
+struct StoryRoom {
+    int room;
+    bool fight;
+};
+// The second area's boss room is the one the character's passages lead to: room 50 for
+// character 0, room 52 for character 1 (room 51 for the other two).
+constexpr int kSecondAreaBoss[] = {50, 52, 51, 51};
+
+inline std::vector<StoryRoom> RouteOf(int character) {
+    return {{24, false}, {12, true}, {47, true},  {36, true},
+            {45, true},  {8, true},  {33, false}, {kSecondAreaBoss[character], true},
+            {78, true}};
+}
+
+// Every story room in order: its events run, its bosses fought until the story goes on.
+inline void PlayRoute(GameDriver& game, Clock& clock, Fighter& fighter, int character) {
+    for (const StoryRoom& stop : RouteOf(character)) {
+        SCOPED_TRACE("room " + std::to_string(stop.room));
+        TravelTo(world::CellOf(stop.room));
+        for (;;) {
+            ASSERT_TRUE(game.RunUntil(InPlayOrOver, kLimitMs, "play after the events"));
+            if (g_sceneIndex != kSceneField) return;
+            // A beaten boss of the second area leaves for the event of room 58.
+            if (!stop.fight || NearestEnemy() == 0 || RoomOfCell(g_currentCell) != stop.room) break;
+            clock.Pace(kFightMs);
+            const bool fallen = fighter.FightRoom("room " + std::to_string(stop.room));
+            clock.Pace(kFastMs);
+            ASSERT_TRUE(fallen);
+        }
+        if (stop.room != 78) {
+            EXPECT_EQ(g_roomRecords[stop.room].eventDone, stop.fight ? 2 : 1);
+        }
+    }
 }
 
 }  // namespace storyrun

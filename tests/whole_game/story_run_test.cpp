@@ -23,7 +23,7 @@ using storyrun::Clock;
 using storyrun::Fighter;
 using testenv::GameDriver;
 
-constexpr uint32_t kLimitMs = 600000;
+using storyrun::kLimitMs;
 
 struct RunCase {
     int difficulty;
@@ -33,22 +33,6 @@ struct RunCase {
 std::string Describe(const testing::TestParamInfo<RunCase>& info) {
     return "difficulty" + std::to_string(info.param.difficulty) + "_character" +
            std::to_string(info.param.character);
-}
-
-// The story rooms in the order the story visits them, and whether a fight follows their first
-// event.
-struct StoryRoom {
-    int room;
-    bool fight;
-};
-// The second area's boss room is the one the character's passages lead to: room 50 for
-// character 0, room 52 for character 1 (room 51 for the other two).
-constexpr int kSecondAreaBoss[] = {50, 52, 51, 51};
-
-std::vector<StoryRoom> RouteOf(int character) {
-    return {{24, false}, {12, true}, {47, true},  {36, true},
-            {45, true},  {8, true},  {33, false}, {kSecondAreaBoss[character], true},
-            {78, true}};
 }
 
 // Writes down every scene the game switches to but the field, and each story event by number.
@@ -128,72 +112,7 @@ int ThresholdMessage(int before, int after) {
     return message;
 }
 
-bool InPlayOrOver() {
-    return world::InPlay() || g_sceneIndex == kSceneEnding || g_sceneIndex == kSceneGameOver;
-}
-
-class StoryRun : public ::testing::TestWithParam<RunCase> {
-protected:
-    // The title's logos at their frame count, then the story chosen in the menu.
-    static void StartStoryFromTitle(GameDriver& game) {
-        ASSERT_TRUE(game.RunUntil([] { return g_titleStep == 1; }, kLimitMs, "the logos"));
-        const int logoFrame = game.Host().PresentCount();
-        ASSERT_TRUE(game.RunUntil([] { return g_titleStep == 2; }, kLimitMs, "the title menu"));
-        EXPECT_EQ(game.Host().PresentCount() - logoFrame, 408) << "both logos, then the title";
-        const int menuFrame = game.Host().PresentCount();
-        ASSERT_TRUE(game.RunUntil([&] { return game.Host().PresentCount() >= menuFrame + 2; },
-                                  kLimitMs, "the menu shown"));
-        game.Press('X');
-        ASSERT_TRUE(game.RunUntil([] { return g_titleStep == 3; }, kLimitMs, "the story chosen"));
-        game.Release('X');
-        EXPECT_EQ(g_practiceMode, 0);
-    }
-
-    // The select once it takes input, the character chosen with its direction and confirmed.
-    static void ChooseCharacter(GameDriver& game, int character) {
-        ASSERT_TRUE(game.RunUntil([] { return g_sceneIndex == kSceneSelect && g_selectStep == 1; },
-                                  kLimitMs, "the character select"));
-        const int shown = game.Host().PresentCount();
-        ASSERT_TRUE(game.RunUntil([&] { return game.Host().PresentCount() >= shown + 52; },
-                                  kLimitMs, "the first character revealed"));
-        const BYTE direction = character == 1 ? VK_RIGHT : VK_LEFT;
-        game.Press(direction);
-        ASSERT_TRUE(game.RunUntil([&] { return g_playerCharacter == character; }, kLimitMs,
-                                  "character " + std::to_string(character)));
-        game.Release(direction);
-        const int chosen = game.Host().PresentCount();
-        ASSERT_TRUE(game.RunUntil([&] { return game.Host().PresentCount() >= chosen + 20; },
-                                  kLimitMs, "the cross-fade"));
-        game.Press('Z');
-        ASSERT_TRUE(
-            game.RunUntil([] { return g_sceneIndex == kSceneField; }, kLimitMs, "the field"));
-        game.Release('Z');
-        EXPECT_EQ(g_playerCharacter, character);
-    }
-
-    // Every story room in order: its events run, its bosses fought until the story goes on.
-    static void PlayRoute(GameDriver& game, Clock& clock, Fighter& fighter, int character) {
-        for (const StoryRoom& stop : RouteOf(character)) {
-            SCOPED_TRACE("room " + std::to_string(stop.room));
-            storyrun::TravelTo(world::CellOf(stop.room));
-            for (;;) {
-                ASSERT_TRUE(game.RunUntil(InPlayOrOver, kLimitMs, "play after the events"));
-                if (g_sceneIndex != kSceneField) return;
-                // A beaten boss of the second area leaves for the event of room 58.
-                if (!stop.fight || storyrun::NearestEnemy() == 0 ||
-                    RoomOfCell(g_currentCell) != stop.room)
-                    break;
-                clock.Pace(storyrun::kFightMs);
-                const bool fallen = fighter.FightRoom("room " + std::to_string(stop.room));
-                clock.Pace(storyrun::kFastMs);
-                ASSERT_TRUE(fallen);
-            }
-            if (stop.room != 78) {
-                EXPECT_EQ(g_roomRecords[stop.room].eventDone, stop.fight ? 2 : 1);
-            }
-        }
-    }
-};
+class StoryRun : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(StoryRun, TheWholeStoryPlaysFromTheTitleToTheResultsAndItsSaveIsReadBack) {
     const RunCase c = GetParam();
@@ -205,8 +124,8 @@ TEST_P(StoryRun, TheWholeStoryPlaysFromTheTitleToTheResultsAndItsSaveIsReadBack)
         Clock clock(game);
         SceneLog log(game);
         clock.Pace(storyrun::kPictureMs);
-        StartStoryFromTitle(game);
-        ChooseCharacter(game, c.character);
+        storyrun::StartStoryFromTitle(game);
+        storyrun::ChooseCharacter(game, c.character);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(RoomOfCell(g_currentCell), 1);
         const uint32_t storyStart = g_storyStartTime;
@@ -214,7 +133,7 @@ TEST_P(StoryRun, TheWholeStoryPlaysFromTheTitleToTheResultsAndItsSaveIsReadBack)
         clock.Pace(storyrun::kFastMs);
 
         Fighter fighter(game, c.character);
-        PlayRoute(game, clock, fighter, c.character);
+        storyrun::PlayRoute(game, clock, fighter, c.character);
         clock.Pace(storyrun::kPictureMs);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(g_sceneIndex, kSceneEnding) << "the last form leads through the closing event";
@@ -269,7 +188,7 @@ TEST_P(StoryRun, TheWholeStoryPlaysFromTheTitleToTheResultsAndItsSaveIsReadBack)
                      }});
     Clock clock(game);
     clock.Pace(storyrun::kPictureMs);
-    StartStoryFromTitle(game);
+    storyrun::StartStoryFromTitle(game);
     ASSERT_TRUE(game.RunUntil([] { return g_sceneIndex == kSceneSelect; }, kLimitMs, "select"));
     for (int n = 0; n < kRecordCount; ++n)
         EXPECT_EQ(g_characterRecords[n].totalClearPoints, total) << "record " << n;
