@@ -3,7 +3,8 @@
 // before Google Benchmark reads them, and stated in the context at the head of the output:
 //   --threads=N                        draws with N raster threads (1-8; default 1: the one-core
 //                                      figures, to be pinned to one core with taskset)
-//   --raster_simd=none|sse2|sse41|avx2 chooses the span loops (default: the widest the processor
+//   --raster_simd=none|sse2|sse41|avx2|avx512 chooses the span loops (default: the widest the
+//   processor
 //                                      runs)
 #include <benchmark/benchmark.h>
 
@@ -24,6 +25,8 @@ inline const char* SimdName(raster::Simd simd) {
             return "sse41";
         case raster::Simd::kAvx2:
             return "avx2";
+        case raster::Simd::kAvx512:
+            return "avx512";
     }
     return "?";
 }
@@ -34,7 +37,7 @@ inline bool TakeRasterFlags(int& argc, char** argv) {
     raster::SetThreadCount(threads);
     constexpr const char* kFlag = "--raster_simd=";
     const raster::Simd kChoices[] = {raster::Simd::kNone, raster::Simd::kSse2, raster::Simd::kSse41,
-                                     raster::Simd::kAvx2};
+                                     raster::Simd::kAvx2, raster::Simd::kAvx512};
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], kFlag, std::strlen(kFlag)) != 0) {

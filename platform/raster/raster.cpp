@@ -79,6 +79,10 @@ struct Prepared {
 Simd WidestSimd() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq")) {
+        return Simd::kAvx512;
+    }
     if (__builtin_cpu_supports("avx2")) return Simd::kAvx2;
     if (__builtin_cpu_supports("sse4.1")) return Simd::kSse41;
 #endif
@@ -97,6 +101,8 @@ int DefaultThreads() {
 
 RowsFn VectorSpan(Simd simd, const detail::SpanKey& key) {
     switch (simd) {
+        case Simd::kAvx512:
+            return detail::VectorSpanAvx512(key);
         case Simd::kAvx2:
             return detail::VectorSpanAvx2(key);
         case Simd::kSse41:
@@ -683,9 +689,11 @@ bool SimdSupported(Simd simd) {
         case Simd::kSse2:
             return true;
         case Simd::kSse41:
-            return WidestSimd() == Simd::kSse41 || WidestSimd() == Simd::kAvx2;
+            return WidestSimd() != Simd::kSse2;
         case Simd::kAvx2:
-            return WidestSimd() == Simd::kAvx2;
+            return WidestSimd() == Simd::kAvx2 || WidestSimd() == Simd::kAvx512;
+        case Simd::kAvx512:
+            return WidestSimd() == Simd::kAvx512;
     }
     return false;
 }

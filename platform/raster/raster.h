@@ -128,8 +128,8 @@ void DrawIndexed(const Target& target, const Viewport& viewport, const State& st
 
 // Instruction sets of the span loops. kNone draws every state with the general one-pixel loop;
 // the others draw the states the game uses with vector loops (8 pixels for SSE2 and SSE4.1, 16
-// for AVX2). All of them draw the same picture.
-enum class Simd { kNone, kSse2, kSse41, kAvx2 };
+// for AVX2, 32 for AVX-512 with its F, BW, VL and DQ parts). All of them draw the same picture.
+enum class Simd { kNone, kSse2, kSse41, kAvx2, kAvx512 };
 
 // Whether this processor runs `simd`.
 bool SimdSupported(Simd simd);

@@ -325,5 +325,6 @@ struct SpanKey {
 RowsFn VectorSpanSse2(const SpanKey& key);
 RowsFn VectorSpanSse41(const SpanKey& key);
 RowsFn VectorSpanAvx2(const SpanKey& key);
+RowsFn VectorSpanAvx512(const SpanKey& key);
 
 }  // namespace raster::detail

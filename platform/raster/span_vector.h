@@ -4,6 +4,8 @@
 // SPAN_TARGET (the target attribute of its functions) and kLanes; everything lands in that
 // file's anonymous namespace, so that no function compiled for a wider instruction set can
 // stand in for a narrower one.
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -117,11 +119,27 @@ SPAN_INLINE U16 Concatenate(U16Half lo, U16Half hi, std::index_sequence<I...>) {
     return __builtin_shufflevector(lo, hi, I...);
 }
 
+#if defined(SPAN_PACK_AVX512)
+// The word indexes that pick the low (even) and the high (odd) half of every 32-bit lane of two
+// registers.
+template <size_t... I>
+constexpr U16 WordIndexes(int first, std::index_sequence<I...>) {
+    return U16{static_cast<uint16_t>(2 * I + first)...};
+}
+constexpr U16 kEvenWords = WordIndexes(0, std::make_index_sequence<kLanes>{});
+constexpr U16 kOddWords = WordIndexes(1, std::make_index_sequence<kLanes>{});
+#endif
+
+template <typename E>
+SPAN_INLINE U16 Narrow(const Wide<E>& v);
+
 // Every lane, each known to lie in 0..65535, as 16 bits: with the instruction set's unsigned
 // saturating pack where it has one.
 template <typename E>
 SPAN_INLINE U16 NarrowSmall(const Wide<E>& v) {
-#if defined(SPAN_PACK_AVX2)
+#if defined(SPAN_PACK_AVX512)
+    return Narrow(v);
+#elif defined(SPAN_PACK_AVX2)
     // The pack interleaves the halves per 128 bits; the permutation puts them back in order.
     return (U16)_mm256_permute4x64_epi64(_mm256_packus_epi32((__m256i)v.lo, (__m256i)v.hi), 0xD8);
 #elif defined(SPAN_PACK_SSE41)
@@ -135,7 +153,9 @@ SPAN_INLINE U16 NarrowSmall(const Wide<E>& v) {
 // The low 16 bits of every lane.
 template <typename E>
 SPAN_INLINE U16 Narrow(const Wide<E>& v) {
-#if defined(SPAN_PACK_AVX2) || defined(SPAN_PACK_SSE41)
+#if defined(SPAN_PACK_AVX512)
+    return (U16)_mm512_permutex2var_epi16((__m512i)v.lo, (__m512i)kEvenWords, (__m512i)v.hi);
+#elif defined(SPAN_PACK_AVX2) || defined(SPAN_PACK_SSE41)
     return NarrowSmall(v & static_cast<E>(0xFFFF));
 #else
     return Concatenate(__builtin_convertvector(v.lo, U16Half),
@@ -143,9 +163,25 @@ SPAN_INLINE U16 Narrow(const Wide<E>& v) {
 #endif
 }
 
+// The high 16 bits of every lane.
+template <typename E>
+SPAN_INLINE U16 HighHalves(const Wide<E>& v) {
+#if defined(SPAN_PACK_AVX512)
+    return (U16)_mm512_permutex2var_epi16((__m512i)v.lo, (__m512i)kOddWords, (__m512i)v.hi);
+#else
+    return NarrowSmall(v >> 16);
+#endif
+}
+
 // Every lane, clamped to 0..65535, as 16 bits.
 SPAN_INLINE U16 NarrowClamped(const I32& v) {
-#if defined(SPAN_PACK_AVX2) || defined(SPAN_PACK_SSE41)
+#if defined(SPAN_PACK_AVX512)
+    // The pack interleaves the halves per 128 bits; the permutation puts them back in order.
+    const __m512i packed = _mm512_packus_epi32((__m512i)v.lo, (__m512i)v.hi);
+    // (The zero-masked form, given every lane: the plain one leaves its source unset.)
+    return (U16)_mm512_maskz_permutexvar_epi64(
+        __mmask8{0xFF}, _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), packed);
+#elif defined(SPAN_PACK_AVX2) || defined(SPAN_PACK_SSE41)
     return NarrowSmall(v);  // the pack saturates
 #elif defined(SPAN_PACK_SSE2)
     // The signed saturating pack, about the middle of the range, is the unsigned one.
@@ -179,7 +215,9 @@ SPAN_INLINE U16 DepthCodes(const U32& left) {
 
 // a - b per lane, 0 where b is the larger.
 SPAN_INLINE U16 SubtractSaturated(U16 a, U16 b) {
-#if defined(SPAN_PACK_AVX2)
+#if defined(SPAN_PACK_AVX512)
+    return (U16)_mm512_subs_epu16((__m512i)a, (__m512i)b);
+#elif defined(SPAN_PACK_AVX2)
     return (U16)_mm256_subs_epu16((__m256i)a, (__m256i)b);
 #elif defined(SPAN_PACK_SSE41) || defined(SPAN_PACK_SSE2)
     return (U16)_mm_subs_epu16((__m128i)a, (__m128i)b);
@@ -248,12 +286,25 @@ SPAN_INLINE U32::Half PairsOf(const uint16_t* texels, const I32::Half& index,
     return U32::Half{pair(index[I])...};
 }
 
+#if defined(SPAN_HARDWARE_GATHER) && defined(SPAN_PACK_AVX512)
+// The 32-bit words at `index` (in texels) of every lane. The masked form, given every lane: the
+// plain one leaves its source unset.
+SPAN_INLINE U32::Half GatherWords(const uint16_t* texels, const I32::Half& index) {
+    return (U32::Half)_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), __mmask16{0xFFFF},
+                                                  (__m512i)index, texels, 2);
+}
+#endif
+
 // The texel at each index in the low half of a lane and the next one in the high half; the
 // caller makes sure that the next one exists. kLow reads the lower half of the lanes only and
 // leaves the others zero: the group's last pixels lie there.
 template <bool kLow>
 SPAN_INLINE U32 GatherPairs(const uint16_t* texels, const I32& index) {
-#if defined(SPAN_HARDWARE_GATHER)
+#if defined(SPAN_HARDWARE_GATHER) && defined(SPAN_PACK_AVX512)
+    const U32::Half lo = GatherWords(texels, index.lo);
+    if constexpr (kLow) return {lo, U32::Half{}};
+    return {lo, GatherWords(texels, index.hi)};
+#elif defined(SPAN_HARDWARE_GATHER)
     const int* base = reinterpret_cast<const int*>(texels);
     const U32::Half lo = (U32::Half)_mm256_i32gather_epi32(base, (__m256i)index.lo, 2);
     if constexpr (kLow) return {lo, U32::Half{}};
@@ -267,7 +318,9 @@ SPAN_INLINE U32 GatherPairs(const uint16_t* texels, const I32& index) {
 
 // Whether any lane of `v` is not zero.
 SPAN_INLINE bool AnyNonZero(U16 v) {
-#if defined(SPAN_PACK_AVX2)
+#if defined(SPAN_PACK_AVX512)
+    return _mm512_test_epi16_mask((__m512i)v, (__m512i)v) != 0;
+#elif defined(SPAN_PACK_AVX2)
     return !_mm256_testz_si256((__m256i)v, (__m256i)v);
 #elif defined(SPAN_PACK_SSE41)
     return !_mm_testz_si128((__m128i)v, (__m128i)v);
@@ -483,18 +536,56 @@ SPAN_INLINE U16 GatherTexels(const SpanConstants& k, const I32& index) {
     }
 }
 
+// The lanes whose texel is transparent: the colour key, or black.
+SPAN_INLINE S16 Keyed(const SpanConstants& k, U16 texel) {
+    return ((texel == k.key) & k.keyOn) | ((texel == U16{}) & k.blackOn);
+}
+
 // The texel nearest to (u, v); keyed texels leave the mask.
 template <bool kKeyed, bool kLow>
 SPAN_INLINE U16 NearestTexel(const SpanConstants& k, const U32& u, const U32& v, S16& mask) {
     const I32 column = (Signed(u) >> 16) & k.wrapU;
     const I32 row = TimesPitch((Signed(v) >> 16) & k.wrapV, k.pitch);
     const U16 texel = GatherTexels<kLow>(k, row + column);
-    if constexpr (kKeyed) {
-        const S16 keyed = ((texel == k.key) & k.keyOn) | ((texel == U16{}) & k.blackOn);
-        mask &= ~keyed;
-    }
+    if constexpr (kKeyed) mask &= ~Keyed(k, texel);
     return texel;
 }
+
+// The texels of a group when they lie in one row of the texture (bilinear: one pair of rows)
+// and within 64 texels of one another without wrapping around it: loaded whole and picked per
+// lane by a permutation, where the instruction set has one, instead of gathered.
+struct Window {
+    bool inside = false;
+    int32_t first = 0;               // the window's first column as the lanes count them
+    int32_t row = 0;                 // its row as the lanes count them (bilinear: the upper one)
+    const uint16_t* row0 = nullptr;  // its texels (bilinear: in the upper row)
+    const uint16_t* row1 = nullptr;  // bilinear: the texels below them
+    int count = 0;                   // texels of the row from the window's first on
+};
+
+#if defined(SPAN_WINDOW_FETCH)
+// The columns and rows that the drawn lanes of a group reach.
+struct Reach {
+    int32_t minColumn = INT32_MAX, maxColumn = INT32_MIN, minRow = INT32_MAX, maxRow = INT32_MIN;
+};
+
+// Adds the lanes of one chunk of `n` pixels, whose coordinates step by (du, dv) from (u, v):
+// they step in a line, so the ends reach farthest.
+template <Tex kTex>
+SPAN_INLINE void Extend(uint32_t u, uint32_t du, uint32_t v, uint32_t dv, int n, Reach& r) {
+    // Bilinear texel centres lie at half-texel positions.
+    constexpr uint32_t kCentre = kTex == Tex::kBilinear ? 32768u : 0u;
+    const uint32_t steps = static_cast<uint32_t>(n - 1);
+    const int32_t c0 = static_cast<int32_t>(u - kCentre) >> 16;
+    const int32_t c1 = static_cast<int32_t>(u + steps * du - kCentre) >> 16;
+    const int32_t r0 = static_cast<int32_t>(v - kCentre) >> 16;
+    const int32_t r1 = static_cast<int32_t>(v + steps * dv - kCentre) >> 16;
+    r.minColumn = std::min({r.minColumn, c0, c1});
+    r.maxColumn = std::max({r.maxColumn, c0, c1});
+    r.minRow = std::min({r.minRow, r0, r1});
+    r.maxRow = std::max({r.maxRow, r0, r1});
+}
+#endif
 
 // The texels a pixel's colour is made of: the nearest one, or the four of the bilinear filter.
 struct Texels {
@@ -502,8 +593,65 @@ struct Texels {
     U16 fx, fy;
 };
 
+#if defined(SPAN_WINDOW_FETCH)
+// The window's texels (at most 64 of the row, none read past it) as two registers.
+struct WindowTexels {
+    __m512i low, high;
+};
+
+SPAN_INLINE WindowTexels LoadWindow(const uint16_t* row, int count) {
+    const __mmask32 low = count >= 32 ? ~__mmask32{0} : (__mmask32{1} << count) - 1;
+    const __mmask32 high = count >= 64   ? ~__mmask32{0}
+                           : count <= 32 ? __mmask32{0}
+                                         : (__mmask32{1} << (count - 32)) - 1;
+    return {_mm512_maskz_loadu_epi16(low, row), _mm512_maskz_loadu_epi16(high, row + 32)};
+}
+
+// The window's texel at `index` (0..63) of every lane.
+SPAN_INLINE U16 Pick(const WindowTexels& w, U16 index) {
+    return (U16)_mm512_permutex2var_epi16(w.low, (__m512i)index, w.high);
+}
+
+// The texels of a group inside its window, as FetchTexels gathers them.
+template <Tex kTex, bool kKeyed>
+SPAN_INLINE Texels FetchFromWindow(const SpanConstants& k, const Window& w, const U32& u,
+                                   const U32& v, S16& mask) {
+    Texels t{};
+    const WindowTexels upper = LoadWindow(w.row0, w.count);
+    // The column less the window's first, in the high half of each lane.
+    const uint32_t first = static_cast<uint32_t>(w.first) << 16;
+    const U16 nearest = HighHalves(u - first);
+    if constexpr (kTex == Tex::kNearest) {
+        t.t00 = Pick(upper, nearest);
+        if constexpr (kKeyed) mask &= ~Keyed(k, t.t00);
+    } else {
+        const WindowTexels lower = LoadWindow(w.row1, w.count);
+        const I32 us = Signed(u - 32768u), vs = Signed(v - 32768u);
+        t.fx = NarrowSmall((us >> 11) & 31);
+        t.fy = NarrowSmall((vs >> 11) & 31);
+        const U16 left = HighHalves(u - (first + 32768u));
+        const U16 right = left + 1;
+        t.t00 = Pick(upper, left);
+        t.t01 = Pick(upper, right);
+        t.t10 = Pick(lower, left);
+        t.t11 = Pick(lower, right);
+        if constexpr (kKeyed) {
+            // The nearest texel lies in the upper row or the lower one.
+            const S16 inUpper = (S16)(HighHalves(v) == U16{} + static_cast<uint16_t>(w.row));
+            const U16 a = Pick(upper, nearest), b = Pick(lower, nearest);
+            mask &= ~Keyed(k, (a & (U16)inUpper) | (b & ~(U16)inUpper));
+        }
+    }
+    return t;
+}
+#endif
+
 template <Tex kTex, bool kKeyed, bool kLow>
-SPAN_INLINE Texels FetchTexels(const SpanConstants& k, const U32& u, const U32& v, S16& mask) {
+SPAN_INLINE Texels FetchTexels(const SpanConstants& k, const U32& u, const U32& v, S16& mask,
+                               const Window& w) {
+#if defined(SPAN_WINDOW_FETCH)
+    if (w.inside) return FetchFromWindow<kTex, kKeyed>(k, w, u, v, mask);
+#endif
     Texels t{};
     if constexpr (kTex == Tex::kNearest) {
         t.t00 = NearestTexel<kKeyed, kLow>(k, u, v, mask);
@@ -585,12 +733,14 @@ SPAN_INLINE U16 Combine(const Channels& s, U16 destination, const SpanConstants&
 template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted, bool kWhole,
           bool kLow = false>
 SPAN_INLINE void DrawGroup(uint16_t* color, uint16_t* depth, int n, const SpanConstants& k,
-                           const U32& u, const U32& v, const U32& z) {
+                           const U32& u, const U32& v, const U32& z, const Window& window) {
     S16 mask = LaneIndexes16(std::make_index_sequence<kLanes>{}) < U16{} + static_cast<uint16_t>(n);
     // The texels first, the depth and the destination after them: fewer vectors are held across
     // the fetch.
     Texels texels{};
-    if constexpr (kTex != Tex::kNone) texels = FetchTexels<kTex, kKeyed, kLow>(k, u, v, mask);
+    if constexpr (kTex != Tex::kNone) {
+        texels = FetchTexels<kTex, kKeyed, kLow>(k, u, v, mask, window);
+    }
     if constexpr (kBlend == Blend::kAdd && kTex != Tex::kNone && !kZWrite) {
         // Adding black leaves every pixel as it is: a group of black texels draws nothing. Effect
         // textures are black around their shapes.
@@ -710,6 +860,103 @@ SPAN_INLINE bool StartNextSpan(const SpanContext& c, const TriangleRows& rows, i
     return false;
 }
 
+// A group of n pixels, as the memory around it allows: whole registers where the row goes on
+// past the group (`atRowEnd` false), the lower half alone where it holds every pixel.
+template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted>
+SPAN_INLINE void DrawGroupOf(uint16_t* color, uint16_t* depth, int n, bool atRowEnd,
+                             const SpanConstants& k, const U32& u, const U32& v, const U32& z,
+                             const Window& window) {
+    if (n == kLanes) {
+        DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true>(color, depth, kLanes, k, u,
+                                                                        v, z, window);
+    } else if (atRowEnd) {
+        DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, false>(color, depth, n, k, u, v,
+                                                                         z, window);
+    } else if (n <= kHalf) {
+        // Only the lower half of the lanes is drawn: no texel is read for the rest.
+        DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true, true>(color, depth, n, k, u,
+                                                                              v, z, window);
+    } else {
+        DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true>(color, depth, n, k, u, v, z,
+                                                                        window);
+    }
+}
+
+#if defined(SPAN_WINDOW_FETCH)
+// The window of a group of two chunks (`second` pixels of chunk j + 1, none when it has none).
+template <Tex kTex>
+SPAN_INLINE Window WindowOf(const SpanConstants& k, const ChunkBlock& block, int j, int first,
+                            int second) {
+    Reach r;
+    auto at = [](const int32_t* values, int i) { return static_cast<uint32_t>(values[i]); };
+    Extend<kTex>(at(block.u, j), at(block.du, j), at(block.v, j), at(block.dv, j), first, r);
+    if (second > 0) {
+        Extend<kTex>(at(block.u, j + 1), at(block.du, j + 1), at(block.v, j + 1),
+                     at(block.dv, j + 1), second, r);
+    }
+    // The bilinear filter reads the column after each lane's too.
+    const int32_t reach = r.maxColumn - r.minColumn + (kTex == Tex::kBilinear ? 1 : 0);
+    Window w;
+    if (r.minRow != r.maxRow || reach > 63) return w;
+    const int32_t column = r.minColumn & k.wrapU;
+    if (column + reach > k.wrapU) return w;
+    const int32_t row = r.minRow & k.wrapV;
+    w.inside = true;
+    w.first = r.minColumn;
+    w.row = r.minRow;
+    w.row0 = k.texels + row * k.pitch + column;
+    w.row1 = k.texels + (row == k.wrapV ? 0 : row + 1) * k.pitch + column;
+    w.count = k.wrapU + 1 - column;
+    return w;
+}
+
+// The span two chunks to a group: the lower half of the lanes draws chunk j, the upper half
+// chunk j + 1, each with its own texture coordinates.
+template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted>
+SPAN_INLINE void DrawVectorSpanInPairs(const SpanContext& c, const SpanConstants& k,
+                                       SpanStart& span) {
+    static_assert(kLanes == 2 * kSpanStep);
+    const Target& t = *c.target;
+    constexpr bool kZUsed = kZTest || kZWrite;
+    constexpr bool kTextured = kTex != Tex::kNone;
+    uint16_t* color = span.color;
+    uint16_t* depth = span.depth;
+    const int xStart = span.xStart, xEnd = span.xEnd;
+    U32 z = span.z;
+    const uint32_t dz = span.dz;
+    const U32::Half lane = Lane<uint32_t>().lo;
+    ChunkBlock& block = span.block;
+    int chunks = span.chunks;
+    for (int x = xStart; x < xEnd;) {
+        if (kTextured && x != xStart) chunks = span.perspective.Next(xEnd - x, block);
+        for (int j = 0; j < chunks && x < xEnd; j += 2) {
+            const int first = xEnd - x < kSpanStep ? xEnd - x : kSpanStep;
+            const int rest = xEnd - x - first;
+            const int second = j + 1 < chunks ? (rest < kSpanStep ? rest : kSpanStep) : 0;
+            U32 u{}, v{};
+            Window window;
+            if constexpr (kTextured) {
+                auto at = [](const int32_t* values, int i) {
+                    return static_cast<uint32_t>(values[i]);
+                };
+                u.lo = lane * at(block.du, j) + at(block.u, j);
+                v.lo = lane * at(block.dv, j) + at(block.v, j);
+                const int upper = second > 0 ? j + 1 : j;
+                u.hi = lane * at(block.du, upper) + at(block.u, upper);
+                v.hi = lane * at(block.dv, upper) + at(block.v, upper);
+                window = WindowOf<kTex>(k, block, j, first, second);
+            }
+            const int n = first + second;
+            DrawGroupOf<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted>(
+                color + x, kZUsed ? depth + x : nullptr, n, x + kLanes > t.width, k, u, v, z,
+                window);
+            if constexpr (kZUsed) z += dz * static_cast<uint32_t>(kLanes);
+            x += n;
+        }
+    }
+}
+#endif
+
 template <Blend kBlend, Tex kTex, bool kKeyed, bool kZTest, bool kZWrite, bool kTinted>
 SPAN_INLINE void DrawVectorSpan(const SpanContext& c, const SpanConstants& k, SpanStart& span) {
     const Target& t = *c.target;
@@ -739,20 +986,8 @@ SPAN_INLINE void DrawVectorSpan(const SpanContext& c, const SpanConstants& k, Sp
                 uint16_t* colorAt = color + x + g;
                 uint16_t* depthAt = kZUsed ? depth + x + g : nullptr;
                 const int n = chunk - g < kLanes ? chunk - g : kLanes;
-                if (n == kLanes) {
-                    DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true>(
-                        colorAt, depthAt, kLanes, k, u, v, z);
-                } else if (x + g + kLanes > t.width) {
-                    DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, false>(
-                        colorAt, depthAt, n, k, u, v, z);
-                } else if (n <= kHalf) {
-                    // Only the lower half of the lanes is drawn: no texel is read for the rest.
-                    DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true, true>(
-                        colorAt, depthAt, n, k, u, v, z);
-                } else {
-                    DrawGroup<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted, true>(
-                        colorAt, depthAt, n, k, u, v, z);
-                }
+                DrawGroupOf<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted>(
+                    colorAt, depthAt, n, x + g + kLanes > t.width, k, u, v, z, Window{});
                 if constexpr (kZUsed) z += dz * static_cast<uint32_t>(kLanes);
                 if constexpr (kTex != Tex::kNone) {
                     u += du * static_cast<uint32_t>(kLanes);
@@ -780,7 +1015,11 @@ SPAN_TARGET void VectorRows(const SpanContext& c, const TriangleRows& rows, int 
         SpanStart& span = spans[current];
         current ^= 1;
         more = StartNextSpan<kTex, kZUsed>(c, rows, y, last, spans[current]);
+#if defined(SPAN_WINDOW_FETCH)
+        DrawVectorSpanInPairs<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted>(c, k, span);
+#else
         DrawVectorSpan<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted>(c, k, span);
+#endif
         drawn.Add(span.y, span.xStart, span.xEnd);
     }
     area = drawn;

@@ -358,8 +358,8 @@ TEST_P(PictureHash, EveryLoopAndThreadCountDrawsTheRecordedPicture) {
     raster::SetSimd(raster::Simd::kNone);
     raster::SetThreadCount(1);
     const raster::Extents reference = Draw(c, false).extents;
-    for (raster::Simd simd :
-         {raster::Simd::kNone, raster::Simd::kSse2, raster::Simd::kSse41, raster::Simd::kAvx2}) {
+    for (raster::Simd simd : {raster::Simd::kNone, raster::Simd::kSse2, raster::Simd::kSse41,
+                              raster::Simd::kAvx2, raster::Simd::kAvx512}) {
         if (!raster::SimdSupported(simd)) continue;
         ASSERT_TRUE(raster::SetSimd(simd));
         for (int threads : {1, 2, 3, 8}) {
