@@ -1,11 +1,10 @@
 #pragma once
 // The rasteriser's command-line switches of the benchmarks that draw, taken out of the arguments
 // before Google Benchmark reads them, and stated in the context at the head of the output:
-//   --threads=N                        draws with N raster threads (1-8; default 1: the one-core
-//                                      figures, to be pinned to one core with taskset)
-//   --raster_simd=none|sse2|sse41|avx2|avx512 chooses the span loops (default: the widest the
-//   processor
-//                                      runs)
+//   --threads=N       draws with N raster threads (1-8; default 1: the one-core figures, to be
+//                     pinned to one core with taskset)
+//   --raster_simd=S   chooses the span loops, S one of none, sse2, sse41, avx2 and avx512
+//                     (default: the widest the processor runs)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
