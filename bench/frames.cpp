@@ -227,9 +227,12 @@ struct Played {
     std::vector<SceneResult> scenes;  // by kScenes
 };
 
-// The story of `run` from the title to its ending, the field frames of its play watched.
-Played PlayStory(const Run& run, int repeat) {
+// The story of `run` from the title to its ending, drawn with `threads` raster threads, the
+// field frames of its play watched.
+Played PlayStory(const Run& run, int repeat, int threads) {
     GameDriver game({.difficulty = run.difficulty, .screen = 3});
+    // The driver's platform reset draws on one thread, as the tests do.
+    raster::SetThreadCount(threads);
     storyrun::Clock clock(game);
     clock.Pace(storyrun::kPictureMs);
     storyrun::StartStoryFromTitle(game);
@@ -341,7 +344,7 @@ int main(int argc, char** argv) {
     FILE* csv = options.csv.empty() ? nullptr : std::fopen(options.csv.c_str(), "w");
     if (csv) std::fprintf(csv, "run,frame,cpu_ms,wall_ms,room,enemies,effects,nearest,kinds\n");
     for (const Run& run : options.runs) {
-        Played played = PlayStory(run, options.repeat);
+        Played played = PlayStory(run, options.repeat, options.threads);
         for (const Frame& f : played.frames) {
             all.push_back(f);
             heaviest.emplace_back(run, f);

@@ -388,6 +388,8 @@ int main(int argc, char** argv) {
     int exitCode = -1;
     {
         GameDriver game({.screen = options.screen, .lightmap = 1});
+        // The driver's platform reset draws on one thread, as the tests do.
+        raster::SetThreadCount(options.threads);
         if (!testenv::PlayIntoField(game)) {
             std::fprintf(stderr, "soak: the story run did not reach play\n");
             return 1;
