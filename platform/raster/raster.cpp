@@ -99,19 +99,34 @@ int DefaultThreads() {
     return std::clamp(static_cast<int>(cores), 1, kMaxThreads);
 }
 
-RowsFn VectorSpan(Simd simd, const detail::SpanKey& key) {
+template <Blend kBlend>
+RowsFn VectorSpanOfBlend(Simd simd, const detail::SpanKey& key) {
     switch (simd) {
         case Simd::kAvx512:
-            return detail::VectorSpanAvx512(key);
+            return detail::VectorSpanAvx512<kBlend>(key);
         case Simd::kAvx2:
-            return detail::VectorSpanAvx2(key);
+            return detail::VectorSpanAvx2<kBlend>(key);
         case Simd::kSse41:
-            return detail::VectorSpanSse41(key);
+            return detail::VectorSpanSse41<kBlend>(key);
         case Simd::kSse2:
-            return detail::VectorSpanSse2(key);
+            return detail::VectorSpanSse2<kBlend>(key);
         case Simd::kNone:
         default:
             return nullptr;
+    }
+}
+
+RowsFn VectorSpan(Simd simd, const detail::SpanKey& key) {
+    switch (key.blend) {
+        case Blend::kAlpha:
+            return VectorSpanOfBlend<Blend::kAlpha>(simd, key);
+        case Blend::kAdd:
+            return VectorSpanOfBlend<Blend::kAdd>(simd, key);
+        case Blend::kMultiply:
+            return VectorSpanOfBlend<Blend::kMultiply>(simd, key);
+        case Blend::kOpaque:
+        default:
+            return VectorSpanOfBlend<Blend::kOpaque>(simd, key);
     }
 }
 

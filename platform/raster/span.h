@@ -322,9 +322,29 @@ struct SpanKey {
     Blend blend;
     bool textured, bilinear, keyed, zTest, zWrite, tinted;
 };
+template <Blend kBlend>
 RowsFn VectorSpanSse2(const SpanKey& key);
+template <Blend kBlend>
 RowsFn VectorSpanSse41(const SpanKey& key);
+template <Blend kBlend>
 RowsFn VectorSpanAvx2(const SpanKey& key);
+template <Blend kBlend>
 RowsFn VectorSpanAvx512(const SpanKey& key);
+
+// Each set's loops of one blend are made in a file of their own.
+#define RASTER_VECTOR_SPAN_BLENDS(set)              \
+    template <>                                     \
+    RowsFn set<Blend::kOpaque>(const SpanKey& key); \
+    template <>                                     \
+    RowsFn set<Blend::kAlpha>(const SpanKey& key);  \
+    template <>                                     \
+    RowsFn set<Blend::kAdd>(const SpanKey& key);    \
+    template <>                                     \
+    RowsFn set<Blend::kMultiply>(const SpanKey& key);
+RASTER_VECTOR_SPAN_BLENDS(VectorSpanSse2)
+RASTER_VECTOR_SPAN_BLENDS(VectorSpanSse41)
+RASTER_VECTOR_SPAN_BLENDS(VectorSpanAvx2)
+RASTER_VECTOR_SPAN_BLENDS(VectorSpanAvx512)
+#undef RASTER_VECTOR_SPAN_BLENDS
 
 }  // namespace raster::detail

@@ -179,8 +179,8 @@ SPAN_INLINE U16 NarrowClamped(const I32& v) {
     // The pack interleaves the halves per 128 bits; the permutation puts them back in order.
     const __m512i packed = _mm512_packus_epi32((__m512i)v.lo, (__m512i)v.hi);
     // (The zero-masked form, given every lane: the plain one leaves its source unset.)
-    return (U16)_mm512_maskz_permutexvar_epi64(
-        __mmask8{0xFF}, _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), packed);
+    return (U16)_mm512_maskz_permutexvar_epi64(__mmask8{0xFF},
+                                               _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), packed);
 #elif defined(SPAN_PACK_AVX2) || defined(SPAN_PACK_SSE41)
     return NarrowSmall(v);  // the pack saturates
 #elif defined(SPAN_PACK_SSE2)
@@ -1049,20 +1049,6 @@ RowsFn PickTexture(const SpanKey& key) {
     }
     return key.keyed ? PickDepth<kBlend, Tex::kNearest, true>(key)
                      : PickDepth<kBlend, Tex::kNearest, false>(key);
-}
-
-RowsFn PickVectorSpan(const SpanKey& key) {
-    switch (key.blend) {
-        case Blend::kAlpha:
-            return PickTexture<Blend::kAlpha>(key);
-        case Blend::kAdd:
-            return PickTexture<Blend::kAdd>(key);
-        case Blend::kMultiply:
-            return PickTexture<Blend::kMultiply>(key);
-        case Blend::kOpaque:
-        default:
-            return PickTexture<Blend::kOpaque>(key);
-    }
 }
 
 }  // namespace

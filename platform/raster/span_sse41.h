@@ -1,5 +1,8 @@
 // The vector span loops for processors with SSE4.1: eight pixels at a time, with its wider
 // choice of 16- and 32-bit operations.
+// Compiled once a blend (SPAN_BLEND) in files the build writes, so that the blends compile side
+// by side.
+#pragma once
 #include "raster/span.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -12,9 +15,10 @@ constexpr int kLanes = 8;
 
 namespace raster::detail {
 
-RowsFn VectorSpanSse41(const SpanKey& key) {
+template <>
+RowsFn VectorSpanSse41<Blend::SPAN_BLEND>([[maybe_unused]] const SpanKey& key) {
 #if defined(__x86_64__) || defined(__i386__)
-    return PickVectorSpan(key);
+    return PickTexture<Blend::SPAN_BLEND>(key);
 #else
     return nullptr;
 #endif

@@ -1,5 +1,8 @@
 // The vector span loops on the SSE2 baseline of x86-64 (and on the portable vector code of other
 // processors): eight pixels at a time.
+// Compiled once a blend (SPAN_BLEND) in files the build writes, so that the blends compile side
+// by side.
+#pragma once
 #include "raster/span.h"
 
 #if defined(__SSE2__) && !defined(__SSE4_1__)
@@ -13,8 +16,9 @@ constexpr int kLanes = 8;
 
 namespace raster::detail {
 
-RowsFn VectorSpanSse2(const SpanKey& key) {
-    return PickVectorSpan(key);
+template <>
+RowsFn VectorSpanSse2<Blend::SPAN_BLEND>(const SpanKey& key) {
+    return PickTexture<Blend::SPAN_BLEND>(key);
 }
 
 }  // namespace raster::detail

@@ -1,6 +1,9 @@
 // The vector span loops for processors with AVX-512 (the F, BW, VL and DQ parts): 32 pixels,
 // two perspective steps, at a time, and the texels of a group that lie close together in one
 // row of the texture picked by a permutation instead of gathered.
+// Compiled once a blend (SPAN_BLEND) in files the build writes, so that the blends compile side
+// by side.
+#pragma once
 #include "raster/span.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -15,9 +18,10 @@ constexpr int kLanes = 32;
 
 namespace raster::detail {
 
-RowsFn VectorSpanAvx512(const SpanKey& key) {
+template <>
+RowsFn VectorSpanAvx512<Blend::SPAN_BLEND>([[maybe_unused]] const SpanKey& key) {
 #if defined(__x86_64__) || defined(__i386__)
-    return PickVectorSpan(key);
+    return PickTexture<Blend::SPAN_BLEND>(key);
 #else
     return nullptr;
 #endif

@@ -1,5 +1,8 @@
 // The vector span loops for processors with AVX2: sixteen pixels, one perspective step, at a
 // time.
+// Compiled once a blend (SPAN_BLEND) in files the build writes, so that the blends compile side
+// by side.
+#pragma once
 #include "raster/span.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -13,9 +16,10 @@ constexpr int kLanes = 16;
 
 namespace raster::detail {
 
-RowsFn VectorSpanAvx2(const SpanKey& key) {
+template <>
+RowsFn VectorSpanAvx2<Blend::SPAN_BLEND>([[maybe_unused]] const SpanKey& key) {
 #if defined(__x86_64__) || defined(__i386__)
-    return PickVectorSpan(key);
+    return PickTexture<Blend::SPAN_BLEND>(key);
 #else
     return nullptr;
 #endif
