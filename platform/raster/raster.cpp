@@ -102,12 +102,14 @@ int DefaultThreads() {
 template <Blend kBlend>
 RowsFn VectorSpanOfBlend(Simd simd, const detail::SpanKey& key) {
     switch (simd) {
+#if defined(__x86_64__) || defined(__i386__)
         case Simd::kAvx512:
             return detail::VectorSpanAvx512<kBlend>(key);
         case Simd::kAvx2:
             return detail::VectorSpanAvx2<kBlend>(key);
         case Simd::kSse41:
             return detail::VectorSpanSse41<kBlend>(key);
+#endif
         case Simd::kSse2:
             return detail::VectorSpanSse2<kBlend>(key);
         case Simd::kNone:

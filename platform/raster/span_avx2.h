@@ -11,18 +11,6 @@
 #define SPAN_PACK_AVX2
 #define SPAN_TARGET __attribute__((target("avx2")))
 constexpr int kLanes = 16;
+#define SPAN_ENTRY VectorSpanAvx2
 #include "raster/span_vector.h"
 #endif
-
-namespace raster::detail {
-
-template <>
-RowsFn VectorSpanAvx2<Blend::SPAN_BLEND>([[maybe_unused]] const SpanKey& key) {
-#if defined(__x86_64__) || defined(__i386__)
-    return PickTexture<Blend::SPAN_BLEND>(key);
-#else
-    return nullptr;
-#endif
-}
-
-}  // namespace raster::detail

@@ -13,18 +13,6 @@
 #define SPAN_WINDOW_FETCH
 #define SPAN_TARGET __attribute__((target("avx2,avx512f,avx512bw,avx512vl,avx512dq")))
 constexpr int kLanes = 32;
+#define SPAN_ENTRY VectorSpanAvx512
 #include "raster/span_vector.h"
 #endif
-
-namespace raster::detail {
-
-template <>
-RowsFn VectorSpanAvx512<Blend::SPAN_BLEND>([[maybe_unused]] const SpanKey& key) {
-#if defined(__x86_64__) || defined(__i386__)
-    return PickTexture<Blend::SPAN_BLEND>(key);
-#else
-    return nullptr;
-#endif
-}
-
-}  // namespace raster::detail

@@ -12,13 +12,5 @@
 #endif
 #define SPAN_TARGET
 constexpr int kLanes = 8;
+#define SPAN_ENTRY VectorSpanSse2
 #include "raster/span_vector.h"
-
-namespace raster::detail {
-
-template <>
-RowsFn VectorSpanSse2<Blend::SPAN_BLEND>(const SpanKey& key) {
-    return PickTexture<Blend::SPAN_BLEND>(key);
-}
-
-}  // namespace raster::detail

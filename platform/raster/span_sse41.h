@@ -10,18 +10,6 @@
 #define SPAN_PACK_SSE41
 #define SPAN_TARGET __attribute__((target("sse4.1")))
 constexpr int kLanes = 8;
+#define SPAN_ENTRY VectorSpanSse41
 #include "raster/span_vector.h"
 #endif
-
-namespace raster::detail {
-
-template <>
-RowsFn VectorSpanSse41<Blend::SPAN_BLEND>([[maybe_unused]] const SpanKey& key) {
-#if defined(__x86_64__) || defined(__i386__)
-    return PickTexture<Blend::SPAN_BLEND>(key);
-#else
-    return nullptr;
-#endif
-}
-
-}  // namespace raster::detail

@@ -1,9 +1,10 @@
 // The vector span loop: kLanes pixels at a time, specialised per state so that the loop tests
 // nothing the span already knows. It reproduces the general loop's arithmetic exactly, channel by
-// channel on 16-bit lanes. A source file includes it once per instruction set, after defining
-// SPAN_TARGET (the target attribute of its functions) and kLanes; everything lands in that
-// file's anonymous namespace, so that no function compiled for a wider instruction set can
-// stand in for a narrower one.
+// channel on 16-bit lanes. A source file includes it once, for one instruction set and one blend,
+// after defining SPAN_TARGET (the target attribute of its functions), kLanes, SPAN_BLEND and
+// SPAN_ENTRY (the set's entry, made here for that blend); everything else lands in that file's
+// anonymous namespace, so that no function compiled for a wider instruction set can stand in for
+// a narrower one.
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -1052,4 +1053,11 @@ RowsFn PickTexture(const SpanKey& key) {
 }
 
 }  // namespace
+
+// This file's loops of one blend, for the set that included it.
+template <>
+RowsFn SPAN_ENTRY<Blend::SPAN_BLEND>(const SpanKey& key) {
+    return PickTexture<Blend::SPAN_BLEND>(key);
+}
+
 }  // namespace raster::detail
