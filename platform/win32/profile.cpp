@@ -102,25 +102,34 @@ std::shared_ptr<const IniFile> ReadIniFile(const char* fileName) {
     // Far above any settings file; a larger one reads as missing.
     constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
     struct Cached {
+        std::string fileName;
         std::string hostPath;
         struct stat status {};
         std::shared_ptr<const IniFile> file;
     };
     thread_local Cached t_cached;
-    const std::string hostPath = ToHostPath(fileName);
-    struct stat status {};
-    if (::stat(hostPath.c_str(), &status) != 0) return nullptr;
     auto same = [](const struct stat& a, const struct stat& b) {
         return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
                a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
                a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
     };
+    if (!fileName) return nullptr;
+    struct stat status {};
+    // The same name naming the same unchanged file needs no new look-up of its path, which costs
+    // a check of every folder on the way: a file read key by key asks for it at every key.
+    if (t_cached.file && t_cached.fileName == fileName &&
+        ::stat(t_cached.hostPath.c_str(), &status) == 0 && same(t_cached.status, status)) {
+        return t_cached.file;
+    }
+    const std::string hostPath = ToHostPath(fileName);
+    if (::stat(hostPath.c_str(), &status) != 0) return nullptr;
     if (t_cached.file && t_cached.hostPath == hostPath && same(t_cached.status, status)) {
+        t_cached.fileName = fileName;
         return t_cached.file;
     }
     std::string text;
     if (!ReadRegularFile(hostPath, kMaxFileBytes, text)) return nullptr;
-    t_cached = {hostPath, status, std::make_shared<const IniFile>(ParseIni(text))};
+    t_cached = {fileName, hostPath, status, std::make_shared<const IniFile>(ParseIni(text))};
     return t_cached.file;
 }
 

@@ -115,6 +115,18 @@ TEST_F(ProfileTest, EveryChangeOfTheFileIsSeenByTheNextRead) {
     fs::remove(dir_.Path() / "opt.dat");
     EXPECT_EQ(GetPrivateProfileIntA("option", "screen", 7, "opt.dat"), 7u);
     EXPECT_EQ(win32::ReadIniFile("opt.dat"), nullptr);
+
+    dir_.Write("OPT.DAT", "[option]\nscreen=4\n");  // found without regard to case
+    EXPECT_EQ(GetPrivateProfileIntA("option", "screen", 7, "opt.dat"), 4u);
+    {
+        testenv::ScratchDir other;  // the same name in another current folder
+        other.Write("OPT.DAT", "[option]\nscreen=5\n");
+        EXPECT_EQ(GetPrivateProfileIntA("option", "screen", 7, "opt.dat"), 5u);
+    }
+    EXPECT_EQ(GetPrivateProfileIntA("option", "screen", 7, "opt.dat"), 4u);
+
+    fs::remove(dir_.Path() / "OPT.DAT");
+    EXPECT_EQ(GetPrivateProfileIntA("option", "screen", 7, "opt.dat"), 7u);
 }
 
 }  // namespace
