@@ -118,17 +118,17 @@ struct Scene {
 };
 
 constexpr Scene kScenes[] = {
-    {"last boss: bolts and ice",
+    {"last boss: bursts and ice",
      {0, 0},
      [](const Content& c) {
-         return c.room == 78 && c.count[kEffectLightningMoving] > 0 &&
-                c.count[kEffectIceCrystals] > 0;
+         return c.room == 78 && c.count[kEffectBurst] > 0 && c.count[kEffectIceCrystals] > 0;
      }},
-    {"last boss: bursts",
-     {0, 0},
-     [](const Content& c) {
-         return c.room == 78 && c.count[kEffectBurst] >= 6 && c.count[kEffectIceCrystals] == 0;
-     }},
+    {"last boss: bombs",
+     {2, 1},
+     [](const Content& c) { return c.room == 78 && c.count[kEffectBomb] > 0; }},
+    {"last boss: lightning",
+     {1, 1},
+     [](const Content& c) { return c.room == 78 && c.count[kEffectLightning] > 0; }},
     {"guardian's bombs",
      {0, 1},
      [](const Content& c) { return c.room == 52 && c.count[kEffectBomb] > 0; }},
@@ -140,7 +140,10 @@ constexpr Scene kScenes[] = {
      [](const Content& c) {
          return c.room != 78 && c.room != 52 && c.count[kEffectBurst] > 0 && c.nearest < 7;
      }},
-    {"a room without effects", {0, 1}, [](const Content& c) { return c.effects == 0; }},
+    // Every character standing keeps its aura.
+    {"a room without effects",
+     {0, 1},
+     [](const Content& c) { return c.effects == c.count[kEffectChargeAura]; }},
 };
 
 struct Timing {
@@ -395,7 +398,18 @@ int main(int argc, char** argv) {
                 options.repeat);
     for (size_t i = 0; i < scenes.size(); ++i) {
         const SceneResult& r = scenes[i];
-        if (!r.found) continue;
+        const Run& run = kScenes[i].run;
+        const bool played =
+            std::any_of(options.runs.begin(), options.runs.end(), [&](const Run& p) {
+                return p.difficulty == run.difficulty && p.character == run.character;
+            });
+        if (!played) continue;
+        if (!r.found) {
+            // The run no longer holds what the scene names: its test is out of date.
+            std::printf("  %-26s run %d:%d  not found: no field frame of the run holds it\n",
+                        kScenes[i].name, run.difficulty, run.character);
+            continue;
+        }
         std::printf(
             "  %-26s run %d:%d frame %6d  render cpu %7.3f ms (median %7.3f)  wall "
             "%7.3f ms (median %7.3f)  its call %7.3f ms\n",

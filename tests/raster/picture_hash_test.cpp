@@ -41,7 +41,8 @@ uint64_t Fnv1a(const std::vector<uint16_t>& words) {
 // kGlow: black blocks of 8 x 8 texels between coloured ones, as effect textures are black
 // around their shapes.
 enum class TextureKind { kNone, kPow2, kOddSize, kColorKey, kBlackDecal, kGlow };
-enum class Tint { kWhite, kFlat, kGouraud };
+// kDim: a tint that rounds most texels of an additive draw to black.
+enum class Tint { kWhite, kFlat, kGouraud, kDim };
 enum class Geometry { kScatter, kClipped, kRoom, kFloor };
 
 struct Case {
@@ -110,6 +111,10 @@ void Paint(raster::Vertex& v, Tint tint, Random& random) {
     if (tint == Tint::kWhite) return;
     if (tint == Tint::kFlat) {
         v.r = 0.8f, v.g = 0.45f, v.b = 0.3f, v.a = 0.6f;
+        return;
+    }
+    if (tint == Tint::kDim) {
+        v.r = 0.05f, v.g = 0.03f, v.b = 0.1f, v.a = 0.6f;
         return;
     }
     v.r = random.Uniform(-0.1f, 1.1f);
@@ -323,6 +328,10 @@ const Case kCases[] = {
      Geometry::kFloor, 0xf88f41bbbcb86ffa, 0xc3365055f4ccec58},
     {"floor_bilinear_add_glow", kBi, Blend::kAdd, true, false, TextureKind::kGlow, Tint::kFlat,
      Geometry::kFloor, 0x1acbe119c9c2a090, 0xc3365055f4ccec58},
+    {"floor_nearest_add_dim", kNear, Blend::kAdd, true, false, kTex, Tint::kDim, Geometry::kFloor,
+     0xa6269a57f63c02b1, 0xc3365055f4ccec58},
+    {"floor_bilinear_add_glow_dim", kBi, Blend::kAdd, true, false, TextureKind::kGlow, Tint::kDim,
+     Geometry::kFloor, 0xe3c564101b9ea72a, 0xc3365055f4ccec58},
     {"floor_nearest_odd_size", kNear, Blend::kMultiply, true, true, TextureKind::kOddSize,
      Tint::kFlat, Geometry::kFloor, 0x62d532465ce5052b, 0x680cbb355d325396},
 };
