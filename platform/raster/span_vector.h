@@ -553,15 +553,18 @@ SPAN_INLINE U16 NearestTexel(const SpanConstants& k, const U32& u, const U32& v,
 }
 
 // The texels of a group when they lie in one row of the texture (bilinear: one pair of rows)
-// and within 64 texels of one another without wrapping around it: loaded whole and picked per
-// lane by a permutation, where the instruction set has one, instead of gathered.
+// and within 64 texels of one another: loaded whole and picked per lane by a permutation, where
+// the instruction set has one, instead of gathered. A window that runs past the row's last
+// texel goes on at the row's first.
 struct Window {
     bool inside = false;
     int32_t first = 0;               // the window's first column as the lanes count them
     int32_t row = 0;                 // its row as the lanes count them (bilinear: the upper one)
     const uint16_t* row0 = nullptr;  // its texels (bilinear: in the upper row)
     const uint16_t* row1 = nullptr;  // bilinear: the texels below them
-    int count = 0;                   // texels of the row from the window's first on
+    int width = 0;                   // texels of a row
+    uint64_t own = 0;                // the window's texels that lie from its first on
+    uint64_t wrapped = 0;            // those that lie from the row's first on
 };
 
 #if defined(SPAN_WINDOW_FETCH)
@@ -595,17 +598,23 @@ struct Texels {
 };
 
 #if defined(SPAN_WINDOW_FETCH)
-// The window's texels (at most 64 of the row, none read past it) as two registers.
+// The window's texels (at most 64 of the row, none read outside it) as two registers.
 struct WindowTexels {
     __m512i low, high;
 };
 
-SPAN_INLINE WindowTexels LoadWindow(const uint16_t* row, int count) {
-    const __mmask32 low = count >= 32 ? ~__mmask32{0} : (__mmask32{1} << count) - 1;
-    const __mmask32 high = count >= 64   ? ~__mmask32{0}
-                           : count <= 32 ? __mmask32{0}
-                                         : (__mmask32{1} << (count - 32)) - 1;
-    return {_mm512_maskz_loadu_epi16(low, row), _mm512_maskz_loadu_epi16(high, row + 32)};
+SPAN_INLINE WindowTexels LoadWindow(const Window& w, const uint16_t* at) {
+    // Texel i of a window past the row's end lies a row's width before at + i; the address is
+    // formed as a number, since it may lie before the texture, and only lanes within are read.
+    const auto* back =
+        reinterpret_cast<const uint16_t*>(reinterpret_cast<uintptr_t>(at) - 2u * w.width);
+    const __mmask32 ownLow = static_cast<__mmask32>(w.own);
+    const __mmask32 ownHigh = static_cast<__mmask32>(w.own >> 32);
+    const __mmask32 wrappedLow = static_cast<__mmask32>(w.wrapped);
+    const __mmask32 wrappedHigh = static_cast<__mmask32>(w.wrapped >> 32);
+    return {_mm512_mask_loadu_epi16(_mm512_maskz_loadu_epi16(ownLow, at), wrappedLow, back),
+            _mm512_mask_loadu_epi16(_mm512_maskz_loadu_epi16(ownHigh, at + 32), wrappedHigh,
+                                    back + 32)};
 }
 
 // The window's texel at `index` (0..63) of every lane.
@@ -618,7 +627,7 @@ template <Tex kTex, bool kKeyed>
 SPAN_INLINE Texels FetchFromWindow(const SpanConstants& k, const Window& w, const U32& u,
                                    const U32& v, S16& mask) {
     Texels t{};
-    const WindowTexels upper = LoadWindow(w.row0, w.count);
+    const WindowTexels upper = LoadWindow(w, w.row0);
     // The column less the window's first, in the high half of each lane.
     const uint32_t first = static_cast<uint32_t>(w.first) << 16;
     const U16 nearest = HighHalves(u - first);
@@ -626,7 +635,7 @@ SPAN_INLINE Texels FetchFromWindow(const SpanConstants& k, const Window& w, cons
         t.t00 = Pick(upper, nearest);
         if constexpr (kKeyed) mask &= ~Keyed(k, t.t00);
     } else {
-        const WindowTexels lower = LoadWindow(w.row1, w.count);
+        const WindowTexels lower = LoadWindow(w, w.row1);
         const I32 us = Signed(u - 32768u), vs = Signed(v - 32768u);
         t.fx = NarrowSmall((us >> 11) & 31);
         t.fy = NarrowSmall((vs >> 11) & 31);
@@ -885,30 +894,45 @@ SPAN_INLINE void DrawGroupOf(uint16_t* color, uint16_t* depth, int n, bool atRow
 
 #if defined(SPAN_WINDOW_FETCH)
 // The window of a group of two chunks (`second` pixels of chunk j + 1, none when it has none).
+// `upperU` is chunk j + 1's u as its lanes start.
 template <Tex kTex>
 SPAN_INLINE Window WindowOf(const SpanConstants& k, const ChunkBlock& block, int j, int first,
-                            int second) {
+                            int second, uint32_t upperU) {
     Reach r;
     auto at = [](const int32_t* values, int i) { return static_cast<uint32_t>(values[i]); };
     Extend<kTex>(at(block.u, j), at(block.du, j), at(block.v, j), at(block.dv, j), first, r);
     if (second > 0) {
-        Extend<kTex>(at(block.u, j + 1), at(block.du, j + 1), at(block.v, j + 1),
-                     at(block.dv, j + 1), second, r);
+        Extend<kTex>(upperU, at(block.du, j + 1), at(block.v, j + 1), at(block.dv, j + 1), second,
+                     r);
     }
     // The bilinear filter reads the column after each lane's too.
     const int32_t reach = r.maxColumn - r.minColumn + (kTex == Tex::kBilinear ? 1 : 0);
     Window w;
-    if (r.minRow != r.maxRow || reach > 63) return w;
+    // A window wraps around the row at most once.
+    if (r.minRow != r.maxRow || reach > 63 || reach > k.wrapU) return w;
     const int32_t column = r.minColumn & k.wrapU;
-    if (column + reach > k.wrapU) return w;
     const int32_t row = r.minRow & k.wrapV;
     w.inside = true;
     w.first = r.minColumn;
     w.row = r.minRow;
     w.row0 = k.texels + row * k.pitch + column;
     w.row1 = k.texels + (row == k.wrapV ? 0 : row + 1) * k.pitch + column;
-    w.count = k.wrapU + 1 - column;
+    w.width = k.wrapU + 1;
+    // Texels 0..reach of the window: those before the row's end, then those from its start.
+    const int32_t count = w.width - column;
+    const uint64_t all = reach == 63 ? ~uint64_t{0} : (uint64_t{2} << reach) - 1;
+    w.own = count >= 64 ? all : all & ((uint64_t{1} << count) - 1);
+    w.wrapped = all & ~w.own;
     return w;
+}
+
+// Each chunk's coordinates start in the first copy of the texture. Whole copies added to the
+// next chunk's u (a multiple of the width in 16.16 texels, which picks the same texels) bring
+// its start next to where the chunk before it ends, so that a group of both keeps to one window.
+SPAN_INLINE uint32_t CopiesBetween(const SpanConstants& k, uint32_t end, uint32_t start) {
+    const int32_t apart = static_cast<int32_t>(end - start) >> 16;
+    const int32_t copies = (apart + (k.wrapU + 1) / 2) & ~k.wrapU;
+    return static_cast<uint32_t>(copies) << 16;
 }
 
 // The span two chunks to a group: the lower half of the lanes draws chunk j, the upper half
@@ -943,9 +967,14 @@ SPAN_INLINE void DrawVectorSpanInPairs(const SpanContext& c, const SpanConstants
                 u.lo = lane * at(block.du, j) + at(block.u, j);
                 v.lo = lane * at(block.dv, j) + at(block.v, j);
                 const int upper = second > 0 ? j + 1 : j;
-                u.hi = lane * at(block.du, upper) + at(block.u, upper);
+                uint32_t upperU = at(block.u, upper);
+                if (second > 0) {
+                    const uint32_t end = at(block.u, j) + kSpanStep * at(block.du, j);
+                    upperU += CopiesBetween(k, end, upperU);
+                }
+                u.hi = lane * at(block.du, upper) + upperU;
                 v.hi = lane * at(block.dv, upper) + at(block.v, upper);
-                window = WindowOf<kTex>(k, block, j, first, second);
+                window = WindowOf<kTex>(k, block, j, first, second, upperU);
             }
             const int n = first + second;
             DrawGroupOf<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted>(
