@@ -387,12 +387,15 @@ SPAN_INLINE U16 MulChannel(U16 a, U16 b) {
     return (x + (x >> kBits) + 1) >> kBits;
 }
 
-// The perspective step of PerspectiveStep, four chunks at a time: the same operations on the same
-// values, lane by lane. The texture coordinates at a chunk's start are those of the previous
-// chunk's end whenever that end was usable, so one division per chunk boundary serves both.
+// The perspective step of PerspectiveStep, a chunk a lane (half as many chunks as a group has
+// pixels): the same operations on the same values, lane by lane. The texture coordinates at a
+// chunk's start are those of the previous chunk's end whenever that end was usable, so one
+// division per chunk boundary serves both.
+constexpr int kBlockChunks = kLanes / 2;
+using FB = float __attribute__((vector_size(kBlockChunks * 4)));
+using IB = int32_t __attribute__((vector_size(kBlockChunks * 4)));
 using F4 = float __attribute__((vector_size(16)));
-using I4 = int32_t __attribute__((vector_size(16)));
-constexpr int kBlockChunks = 4;
+constexpr auto kBlockLanes = std::make_index_sequence<kBlockChunks>{};
 
 struct ChunkBlock {
     int32_t u[kBlockChunks], v[kBlockChunks], du[kBlockChunks], dv[kBlockChunks];
@@ -400,32 +403,84 @@ struct ChunkBlock {
 
 // x in every lane. (Adding x to a zero vector is not the same: it turns -0 into +0, so the
 // compiler must keep the addition.)
-SPAN_INLINE F4 Splat(float x) {
-    return F4{x, x, x, x};
+template <size_t... I>
+SPAN_INLINE FB SplatOf(float x, std::index_sequence<I...>) {
+    return FB{((void)I, x)...};
+}
+SPAN_INLINE FB Splat(float x) {
+    return SplatOf(x, kBlockLanes);
 }
 
 // `mask` is a comparison's result, all bits set or clear per lane: a blend where the instruction
 // set has one.
-SPAN_INLINE F4 Select(I4 mask, F4 a, F4 b) {
+SPAN_INLINE FB Select(IB mask, FB a, FB b) {
     return mask ? a : b;
 }
 
+// x in the first lane, then the lanes of v but its last.
+template <size_t... I>
+SPAN_INLINE FB ShiftInOf(float x, FB v, std::index_sequence<I...>) {
+    return __builtin_shufflevector(Splat(x), v, (I == 0 ? 0 : kBlockChunks + I - 1)...);
+}
+SPAN_INLINE FB ShiftIn(float x, FB v) {
+    return ShiftInOf(x, v, kBlockLanes);
+}
+
+// The lanes of v but its first, then x.
+template <size_t... I>
+SPAN_INLINE FB ShiftOutOf(FB v, float x, std::index_sequence<I...>) {
+    return __builtin_shufflevector(v, Splat(x), (I + 1)...);
+}
+SPAN_INLINE FB ShiftOut(FB v, float x) {
+    return ShiftOutOf(v, x, kBlockLanes);
+}
+
+// Of two vectors of chunks that hold four floats a chunk, side by side: component kLow of each
+// chunk in the lower half of the lanes, component kHigh of each in the upper half.
+template <int kLow, int kHigh, size_t... I>
+SPAN_INLINE FB ComponentsOf(FB a, FB b, std::index_sequence<I...>) {
+    constexpr size_t kHalfBlock = kBlockChunks / 2;
+    return __builtin_shufflevector(
+        a, b, (I < kHalfBlock ? 4 * I + kLow : 4 * (I - kHalfBlock) + kHigh)...);
+}
+template <int kLow, int kHigh>
+SPAN_INLINE FB Components(FB a, FB b) {
+    return ComponentsOf<kLow, kHigh>(a, b, kBlockLanes);
+}
+
+// The lower halves of a and b (kUpper: their upper halves) one after the other.
+template <bool kUpper, size_t... I>
+SPAN_INLINE FB HalvesOf(FB a, FB b, std::index_sequence<I...>) {
+    constexpr size_t kHalfBlock = kBlockChunks / 2;
+    constexpr size_t kFrom = kUpper ? kHalfBlock : 0;
+    return __builtin_shufflevector(a, b, (I < kHalfBlock ? I + kFrom : I + kHalfBlock + kFrom)...);
+}
+template <bool kUpper>
+SPAN_INLINE FB Halves(FB a, FB b) {
+    return HalvesOf<kUpper>(a, b, kBlockLanes);
+}
+
+template <size_t... I>
+SPAN_INLINE IB BlockLaneOf(std::index_sequence<I...>) {
+    return IB{static_cast<int32_t>(I)...};
+}
+
 // 1 / w at a boundary, 1/w taken as at least 1e-12 as the scalar step does.
-SPAN_INLINE F4 Reciprocal(F4 iw) {
-    const F4 least = F4{} + 1e-12f;
-    return (F4{} + 1.0f) / Select(iw > least, iw, least);
+SPAN_INLINE FB Reciprocal(FB iw) {
+    const FB least = FB{} + 1e-12f;
+    return (FB{} + 1.0f) / Select(iw > least, iw, least);
 }
 
-SPAN_INLINE F4 FloorFast(F4 x) {
-    const F4 whole = __builtin_convertvector(__builtin_convertvector(x, I4), F4);
-    const F4 floored = Select(whole > x, whole - 1.0f, whole);
-    const I4 magnitude = (I4)x & 0x7FFFFFFF;
-    return Select((F4)magnitude < 8388608.0f, floored, x);
+SPAN_INLINE FB FloorFast(FB x) {
+    const FB whole = __builtin_convertvector(__builtin_convertvector(x, IB), FB);
+    const FB floored = Select(whole > x, whole - 1.0f, whole);
+    const IB magnitude = (IB)x & 0x7FFFFFFF;
+    return Select((FB)magnitude < 8388608.0f, floored, x);
 }
 
-SPAN_INLINE I4 Finite(F4 x) {
-    const I4 magnitude = (I4)x & 0x7FFFFFFF;
-    return (F4)magnitude <= 3.40282347e38f;
+SPAN_INLINE IB Finite(FB x) {
+    const IB magnitude = (IB)x & 0x7FFFFFFF;
+    return (FB)magnitude <= 3.40282347e38f;
 }
 
 class PerspectiveBlocks {
@@ -438,62 +493,74 @@ public:
     // The coordinates of the next chunks of a span with `remaining` pixels left; the number of
     // chunks filled.
     SPAN_INLINE int Next(int remaining, ChunkBlock& out) {
-        F4 startUw{}, startVw{}, endUw{}, endVw{}, endIw = F4{} + 1.0f, n = F4{} + 16.0f;
-        const float startIw = iw_;
-        int chunks = 0;
+        // u/w, v/w and 1/w side by side, stepped from chunk end to chunk end as the scalar step
+        // adds them; a row of `ends` a chunk. Lanes past the block's chunks hold 0.
+        const F4 steps = {s_->uw.dx, s_->vw.dx, s_->iw.dx, 0.0f};
+        const F4 wholeSteps = steps * static_cast<float>(kSpanStep);
+        const float startUw = uw_, startVw = vw_, startIw = iw_;
+        F4 at = {uw_, vw_, iw_, 0.0f};
+        alignas(64) float ends[kBlockChunks][4] = {};
+        int chunks = 0, last = kSpanStep;
         for (; chunks < kBlockChunks && remaining > 0; ++chunks) {
-            const int length = remaining < kSpanStep ? remaining : kSpanStep;
-            remaining -= length;
-            const float count = static_cast<float>(length);
-            startUw[chunks] = uw_;
-            startVw[chunks] = vw_;
-            uw_ = uw_ + s_->uw.dx * count;
-            vw_ = vw_ + s_->vw.dx * count;
-            iw_ = iw_ + s_->iw.dx * count;
-            endUw[chunks] = uw_;
-            endVw[chunks] = vw_;
-            endIw[chunks] = iw_;
-            n[chunks] = count;
+            last = remaining < kSpanStep ? remaining : kSpanStep;
+            remaining -= last;
+            at = at + (last == kSpanStep ? wholeSteps : steps * static_cast<float>(last));
+            std::memcpy(ends[chunks], &at, sizeof(at));
         }
-        F4 endReciprocal, startReciprocal;
+        uw_ = at[0];
+        vw_ = at[1];
+        iw_ = at[2];
+        FB rows[4];
+        std::memcpy(rows, ends, sizeof(rows));
+        const FB uvLow = Components<0, 1>(rows[0], rows[1]);
+        const FB uvHigh = Components<0, 1>(rows[2], rows[3]);
+        const FB iwLow = Components<2, 2>(rows[0], rows[1]);
+        const FB iwHigh = Components<2, 2>(rows[2], rows[3]);
+        const FB endUw = Halves<false>(uvLow, uvHigh), endVw = Halves<true>(uvLow, uvHigh);
+        const IB lane = BlockLaneOf(kBlockLanes);
+        const FB endIw = Select(lane < chunks, Halves<false>(iwLow, iwHigh), FB{} + 1.0f);
+        const FB n = Select(lane == chunks - 1, FB{} + static_cast<float>(last),
+                            FB{} + static_cast<float>(kSpanStep));
+        FB endReciprocal, startReciprocal;
         if (first_ && chunks < kBlockChunks) {
-            // The span's first block divides at its start in the lane its fourth end leaves.
-            const F4 r = Reciprocal(F4{startIw, endIw[0], endIw[1], endIw[2]});
+            // The span's first block divides at its start in the lane its last end leaves.
+            const FB r = Reciprocal(ShiftIn(startIw, endIw));
             startReciprocal = r;
-            endReciprocal = F4{r[1], r[2], r[3], 1.0f};
+            endReciprocal = ShiftOut(r, 1.0f);
         } else {
-            if (first_) reciprocal_ = Reciprocal(Splat(startIw))[0];
+            if (first_) reciprocal_ = 1.0f / (startIw > 1e-12f ? startIw : 1e-12f);
             endReciprocal = Reciprocal(endIw);
-            startReciprocal = F4{reciprocal_, endReciprocal[0], endReciprocal[1], endReciprocal[2]};
+            startReciprocal = ShiftIn(reciprocal_, endReciprocal);
         }
         first_ = false;
         reciprocal_ = endReciprocal[chunks - 1];
         // The chunk's end lies one pixel past the span and may fall just outside the triangle.
-        const F4 w1 = Select(endIw > 1e-12f, endReciprocal, startReciprocal);
-        F4 u0 = startUw * startReciprocal, v0 = startVw * startReciprocal;
-        F4 u1 = endUw * w1, v1 = endVw * w1;
-        const F4 shiftU = FloorFast(u0), shiftV = FloorFast(v0);
+        const FB w1 = Select(endIw > 1e-12f, endReciprocal, startReciprocal);
+        FB u0 = ShiftIn(startUw, endUw) * startReciprocal;
+        FB v0 = ShiftIn(startVw, endVw) * startReciprocal;
+        FB u1 = endUw * w1, v1 = endVw * w1;
+        const FB shiftU = FloorFast(u0), shiftV = FloorFast(v0);
         u0 -= shiftU;
         u1 -= shiftU;
         v0 -= shiftV;
         v1 -= shiftV;
         // Coordinates past float range sample one texel.
-        const I4 finite = Finite(u0) & Finite(v0) & Finite(u1) & Finite(v1);
-        u0 = Select(finite, u0, F4{});
-        v0 = Select(finite, v0, F4{});
-        u1 = Select(finite, u1, F4{});
-        v1 = Select(finite, v1, F4{});
-        const F4 limitU = Splat(sampler_->limitU), limitV = Splat(sampler_->limitV);
+        const IB finite = Finite(u0) & Finite(v0) & Finite(u1) & Finite(v1);
+        u0 = Select(finite, u0, FB{});
+        v0 = Select(finite, v0, FB{});
+        u1 = Select(finite, u1, FB{});
+        v1 = Select(finite, v1, FB{});
+        const FB limitU = Splat(sampler_->limitU), limitV = Splat(sampler_->limitV);
         u1 = Select(u1 < -limitU, -limitU, Select(u1 > limitU, limitU, u1));
         v1 = Select(v1 < -limitV, -limitV, Select(v1 > limitV, limitV, v1));
-        const F4 scaleU = Splat(sampler_->scaleU), scaleV = Splat(sampler_->scaleV);
-        const I4 u = __builtin_convertvector(u0 * scaleU, I4);
-        const I4 v = __builtin_convertvector(v0 * scaleV, I4);
+        const FB scaleU = Splat(sampler_->scaleU), scaleV = Splat(sampler_->scaleV);
+        const IB u = __builtin_convertvector(u0 * scaleU, IB);
+        const IB v = __builtin_convertvector(v0 * scaleV, IB);
         // Dividing by 16 and multiplying by 1/16 round the same real number.
-        const bool whole = n[chunks - 1] == 16.0f;  // only a span's last chunk is shorter
-        const F4 spanU = (u1 - u0) * scaleU, spanV = (v1 - v0) * scaleV;
-        const I4 du = __builtin_convertvector(whole ? spanU * (1.0f / kSpanStep) : spanU / n, I4);
-        const I4 dv = __builtin_convertvector(whole ? spanV * (1.0f / kSpanStep) : spanV / n, I4);
+        const bool whole = last == kSpanStep;  // only a span's last chunk is shorter
+        const FB spanU = (u1 - u0) * scaleU, spanV = (v1 - v0) * scaleV;
+        const IB du = __builtin_convertvector(whole ? spanU * (1.0f / kSpanStep) : spanU / n, IB);
+        const IB dv = __builtin_convertvector(whole ? spanV * (1.0f / kSpanStep) : spanV / n, IB);
         std::memcpy(out.u, &u, sizeof(u));
         std::memcpy(out.v, &v, sizeof(v));
         std::memcpy(out.du, &du, sizeof(du));
@@ -820,7 +887,7 @@ struct SpanStart {
     U32 z;        // per lane: the fixed-point depth left before the back plane
     uint32_t dz;  // its step from one pixel to the next
     PerspectiveBlocks perspective;
-    ChunkBlock block;
+    ChunkBlock blocks[2];  // the first block, and room for the next while one is drawn
     int chunks;
 };
 
@@ -852,8 +919,18 @@ SPAN_INLINE void StartSpan(const SpanContext& c, int y, int xStart, int xEnd, Sp
     if constexpr (kTex != Tex::kNone) {
         span.perspective = PerspectiveBlocks(s, *c.sampler, PlaneAt(s.uw, px, py),
                                              PlaneAt(s.vw, px, py), PlaneAt(s.iw, px, py));
-        span.chunks = span.perspective.Next(length, span.block);
+        span.chunks = span.perspective.Next(length, span.blocks[0]);
     }
+}
+
+// The perspective block after the one that starts at x, worked out before that one is drawn so
+// that its divisions, a long chain of dependent steps, overlap its groups; its chunk count (none
+// past the span's end). Untextured spans step four chunks a block.
+template <bool kTextured>
+SPAN_INLINE int NextBlock(SpanStart& span, int x, ChunkBlock& next) {
+    const int after = x + kBlockChunks * kSpanStep;
+    if (!kTextured) return kBlockChunks;
+    return after < span.xEnd ? span.perspective.Next(span.xEnd - after, next) : 0;
 }
 
 // The first row from `y` on that has columns to draw, started; `y` moves past it.
@@ -950,10 +1027,11 @@ SPAN_INLINE void DrawVectorSpanInPairs(const SpanContext& c, const SpanConstants
     U32 z = span.z;
     const uint32_t dz = span.dz;
     const U32::Half lane = Lane<uint32_t>().lo;
-    ChunkBlock& block = span.block;
+    ChunkBlock* blocks = span.blocks;
     int chunks = span.chunks;
-    for (int x = xStart; x < xEnd;) {
-        if (kTextured && x != xStart) chunks = span.perspective.Next(xEnd - x, block);
+    for (int x = xStart, current = 0; x < xEnd; current ^= 1) {
+        const ChunkBlock& block = blocks[current];
+        const int nextChunks = NextBlock<kTextured>(span, x, blocks[current ^ 1]);
         for (int j = 0; j < chunks && x < xEnd; j += 2) {
             const int first = xEnd - x < kSpanStep ? xEnd - x : kSpanStep;
             const int rest = xEnd - x - first;
@@ -983,6 +1061,7 @@ SPAN_INLINE void DrawVectorSpanInPairs(const SpanContext& c, const SpanConstants
             if constexpr (kZUsed) z += dz * static_cast<uint32_t>(kLanes);
             x += n;
         }
+        chunks = nextChunks;
     }
 }
 #endif
@@ -998,10 +1077,11 @@ SPAN_INLINE void DrawVectorSpan(const SpanContext& c, const SpanConstants& k, Sp
     const uint32_t dz = span.dz;
     constexpr bool kTextured = kTex != Tex::kNone;
     const U32 lane = Lane<uint32_t>();
-    ChunkBlock& block = span.block;
+    ChunkBlock* blocks = span.blocks;
     int chunks = span.chunks;
-    for (int x = xStart; x < xEnd;) {
-        if (kTextured && x != xStart) chunks = span.perspective.Next(xEnd - x, block);
+    for (int x = xStart, current = 0; x < xEnd; current ^= 1) {
+        const ChunkBlock& block = blocks[current];
+        const int nextChunks = NextBlock<kTextured>(span, x, blocks[current ^ 1]);
         for (int j = 0; j < chunks && x < xEnd; ++j) {
             const int chunk = xEnd - x < kSpanStep ? xEnd - x : kSpanStep;
             U32 u{}, v{};
@@ -1026,6 +1106,7 @@ SPAN_INLINE void DrawVectorSpan(const SpanContext& c, const SpanConstants& k, Sp
             }
             x += chunk;
         }
+        chunks = nextChunks;
     }
 }
 
