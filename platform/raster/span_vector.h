@@ -239,15 +239,20 @@ SPAN_INLINE U16 LaneIndexes16(std::index_sequence<I...>) {
 }
 
 // Loads and stores of a group: kWhole when memory for all lanes exists (the row goes on past the
-// group; pixels beyond the span are written back as they were read), else the first n only.
+// group; pixels beyond the span are written back as they were read), else the first n only
+// (n below the lane count), with masked loads and stores where the instruction set has them.
 template <bool kWhole>
 SPAN_INLINE U16 Load(const uint16_t* p, int n) {
     U16 v{};
     if constexpr (kWhole) {
         std::memcpy(&v, p, sizeof(v));
     } else {
+#if defined(SPAN_PACK_AVX512)
+        v = (U16)_mm512_maskz_loadu_epi16((__mmask32{1} << n) - 1, p);
+#else
         for (int i = 0; i < n; ++i)
             v[i] = p[i];
+#endif
     }
     return v;
 }
@@ -257,8 +262,12 @@ SPAN_INLINE void Store(uint16_t* p, U16 v, int n) {
     if constexpr (kWhole) {
         std::memcpy(p, &v, sizeof(v));
     } else {
+#if defined(SPAN_PACK_AVX512)
+        _mm512_mask_storeu_epi16(p, (__mmask32{1} << n) - 1, (__m512i)v);
+#else
         for (int i = 0; i < n; ++i)
             p[i] = v[i];
+#endif
     }
 }
 
