@@ -673,6 +673,12 @@ struct Texels {
     U16 fx, fy;
 };
 
+// The bilinear weight of 16.16 coordinates, the 5 bits below the point of the coordinate less
+// half a texel: bits 11-15 of the low half, whose top bit the half texel flips.
+SPAN_INLINE U16 FilterWeight(const U32& c) {
+    return (Narrow(c) >> 11) ^ 16;
+}
+
 #if defined(SPAN_WINDOW_FETCH)
 // The window's texels (at most 64 of the row, none read outside it) as two registers.
 struct WindowTexels {
@@ -712,9 +718,8 @@ SPAN_INLINE Texels FetchFromWindow(const SpanConstants& k, const Window& w, cons
         if constexpr (kKeyed) mask &= ~Keyed(k, t.t00);
     } else {
         const WindowTexels lower = LoadWindow(w, w.row1);
-        const I32 us = Signed(u - 32768u), vs = Signed(v - 32768u);
-        t.fx = NarrowSmall((us >> 11) & 31);
-        t.fy = NarrowSmall((vs >> 11) & 31);
+        t.fx = FilterWeight(u);
+        t.fy = FilterWeight(v);
         const U16 left = HighHalves(u - (first + 32768u));
         const U16 right = left + 1;
         t.t00 = Pick(upper, left);
@@ -744,8 +749,8 @@ SPAN_INLINE Texels FetchTexels(const SpanConstants& k, const U32& u, const U32& 
     } else if constexpr (kTex == Tex::kBilinear) {
         if constexpr (kKeyed) NearestTexel<kKeyed, kLow>(k, u, v, mask);
         const I32 us = Signed(u - 32768u), vs = Signed(v - 32768u);
-        t.fx = NarrowSmall((us >> 11) & 31);
-        t.fy = NarrowSmall((vs >> 11) & 31);
+        t.fx = FilterWeight(u);
+        t.fy = FilterWeight(v);
         const I32 x0 = (us >> 16) & k.wrapU, x1 = ((us >> 16) + 1) & k.wrapU;
         // The next row is the one below, or the first past the last.
         const I32 y0 = (vs >> 16) & k.wrapV;
