@@ -396,11 +396,12 @@ SPAN_INLINE U16 MulChannel(U16 a, U16 b) {
     return (x + (x >> kBits) + 1) >> kBits;
 }
 
-// The perspective step of PerspectiveStep, a chunk a lane (half as many chunks as a group has
-// pixels): the same operations on the same values, lane by lane. The texture coordinates at a
-// chunk's start are those of the previous chunk's end whenever that end was usable, so one
-// division per chunk boundary serves both.
-constexpr int kBlockChunks = kLanes / 2;
+// The perspective step of PerspectiveStep, four chunks at a time, a chunk a lane: the same
+// operations on the same values, lane by lane. The texture coordinates at a chunk's start are
+// those of the previous chunk's end whenever that end was usable, so one division per chunk
+// boundary serves both. (Blocks of 8 or 16 chunks draw long spans faster with AVX-512 but the
+// short spans of a room of small triangles slower.)
+constexpr int kBlockChunks = 4;
 using FB = float __attribute__((vector_size(kBlockChunks * 4)));
 using IB = int32_t __attribute__((vector_size(kBlockChunks * 4)));
 using F4 = float __attribute__((vector_size(16)));
