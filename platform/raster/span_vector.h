@@ -239,15 +239,20 @@ SPAN_INLINE U16 LaneIndexes16(std::index_sequence<I...>) {
 }
 
 // Loads and stores of a group: kWhole when memory for all lanes exists (the row goes on past the
-// group; pixels beyond the span are written back as they were read), else the first n only.
+// group; pixels beyond the span are written back as they were read), else the first n only
+// (n below the lane count), with masked loads and stores where the instruction set has them.
 template <bool kWhole>
 SPAN_INLINE U16 Load(const uint16_t* p, int n) {
     U16 v{};
     if constexpr (kWhole) {
         std::memcpy(&v, p, sizeof(v));
     } else {
+#if defined(SPAN_PACK_AVX512)
+        v = (U16)_mm512_maskz_loadu_epi16((__mmask32{1} << n) - 1, p);
+#else
         for (int i = 0; i < n; ++i)
             v[i] = p[i];
+#endif
     }
     return v;
 }
@@ -257,8 +262,12 @@ SPAN_INLINE void Store(uint16_t* p, U16 v, int n) {
     if constexpr (kWhole) {
         std::memcpy(p, &v, sizeof(v));
     } else {
+#if defined(SPAN_PACK_AVX512)
+        _mm512_mask_storeu_epi16(p, (__mmask32{1} << n) - 1, (__m512i)v);
+#else
         for (int i = 0; i < n; ++i)
             p[i] = v[i];
+#endif
     }
 }
 
@@ -387,12 +396,16 @@ SPAN_INLINE U16 MulChannel(U16 a, U16 b) {
     return (x + (x >> kBits) + 1) >> kBits;
 }
 
-// The perspective step of PerspectiveStep, four chunks at a time: the same operations on the same
-// values, lane by lane. The texture coordinates at a chunk's start are those of the previous
-// chunk's end whenever that end was usable, so one division per chunk boundary serves both.
-using F4 = float __attribute__((vector_size(16)));
-using I4 = int32_t __attribute__((vector_size(16)));
+// The perspective step of PerspectiveStep, four chunks at a time, a chunk a lane: the same
+// operations on the same values, lane by lane. The texture coordinates at a chunk's start are
+// those of the previous chunk's end whenever that end was usable, so one division per chunk
+// boundary serves both. (Blocks of 8 or 16 chunks draw long spans faster with AVX-512 but the
+// short spans of a room of small triangles slower.)
 constexpr int kBlockChunks = 4;
+using FB = float __attribute__((vector_size(kBlockChunks * 4)));
+using IB = int32_t __attribute__((vector_size(kBlockChunks * 4)));
+using F4 = float __attribute__((vector_size(16)));
+constexpr auto kBlockLanes = std::make_index_sequence<kBlockChunks>{};
 
 struct ChunkBlock {
     int32_t u[kBlockChunks], v[kBlockChunks], du[kBlockChunks], dv[kBlockChunks];
@@ -400,32 +413,84 @@ struct ChunkBlock {
 
 // x in every lane. (Adding x to a zero vector is not the same: it turns -0 into +0, so the
 // compiler must keep the addition.)
-SPAN_INLINE F4 Splat(float x) {
-    return F4{x, x, x, x};
+template <size_t... I>
+SPAN_INLINE FB SplatOf(float x, std::index_sequence<I...>) {
+    return FB{((void)I, x)...};
+}
+SPAN_INLINE FB Splat(float x) {
+    return SplatOf(x, kBlockLanes);
 }
 
 // `mask` is a comparison's result, all bits set or clear per lane: a blend where the instruction
 // set has one.
-SPAN_INLINE F4 Select(I4 mask, F4 a, F4 b) {
+SPAN_INLINE FB Select(IB mask, FB a, FB b) {
     return mask ? a : b;
 }
 
+// x in the first lane, then the lanes of v but its last.
+template <size_t... I>
+SPAN_INLINE FB ShiftInOf(float x, FB v, std::index_sequence<I...>) {
+    return __builtin_shufflevector(Splat(x), v, (I == 0 ? 0 : kBlockChunks + I - 1)...);
+}
+SPAN_INLINE FB ShiftIn(float x, FB v) {
+    return ShiftInOf(x, v, kBlockLanes);
+}
+
+// The lanes of v but its first, then x.
+template <size_t... I>
+SPAN_INLINE FB ShiftOutOf(FB v, float x, std::index_sequence<I...>) {
+    return __builtin_shufflevector(v, Splat(x), (I + 1)...);
+}
+SPAN_INLINE FB ShiftOut(FB v, float x) {
+    return ShiftOutOf(v, x, kBlockLanes);
+}
+
+// Of two vectors of chunks that hold four floats a chunk, side by side: component kLow of each
+// chunk in the lower half of the lanes, component kHigh of each in the upper half.
+template <int kLow, int kHigh, size_t... I>
+SPAN_INLINE FB ComponentsOf(FB a, FB b, std::index_sequence<I...>) {
+    constexpr size_t kHalfBlock = kBlockChunks / 2;
+    return __builtin_shufflevector(
+        a, b, (I < kHalfBlock ? 4 * I + kLow : 4 * (I - kHalfBlock) + kHigh)...);
+}
+template <int kLow, int kHigh>
+SPAN_INLINE FB Components(FB a, FB b) {
+    return ComponentsOf<kLow, kHigh>(a, b, kBlockLanes);
+}
+
+// The lower halves of a and b (kUpper: their upper halves) one after the other.
+template <bool kUpper, size_t... I>
+SPAN_INLINE FB HalvesOf(FB a, FB b, std::index_sequence<I...>) {
+    constexpr size_t kHalfBlock = kBlockChunks / 2;
+    constexpr size_t kFrom = kUpper ? kHalfBlock : 0;
+    return __builtin_shufflevector(a, b, (I < kHalfBlock ? I + kFrom : I + kHalfBlock + kFrom)...);
+}
+template <bool kUpper>
+SPAN_INLINE FB Halves(FB a, FB b) {
+    return HalvesOf<kUpper>(a, b, kBlockLanes);
+}
+
+template <size_t... I>
+SPAN_INLINE IB BlockLaneOf(std::index_sequence<I...>) {
+    return IB{static_cast<int32_t>(I)...};
+}
+
 // 1 / w at a boundary, 1/w taken as at least 1e-12 as the scalar step does.
-SPAN_INLINE F4 Reciprocal(F4 iw) {
-    const F4 least = F4{} + 1e-12f;
-    return (F4{} + 1.0f) / Select(iw > least, iw, least);
+SPAN_INLINE FB Reciprocal(FB iw) {
+    const FB least = FB{} + 1e-12f;
+    return (FB{} + 1.0f) / Select(iw > least, iw, least);
 }
 
-SPAN_INLINE F4 FloorFast(F4 x) {
-    const F4 whole = __builtin_convertvector(__builtin_convertvector(x, I4), F4);
-    const F4 floored = Select(whole > x, whole - 1.0f, whole);
-    const I4 magnitude = (I4)x & 0x7FFFFFFF;
-    return Select((F4)magnitude < 8388608.0f, floored, x);
+SPAN_INLINE FB FloorFast(FB x) {
+    const FB whole = __builtin_convertvector(__builtin_convertvector(x, IB), FB);
+    const FB floored = Select(whole > x, whole - 1.0f, whole);
+    const IB magnitude = (IB)x & 0x7FFFFFFF;
+    return Select((FB)magnitude < 8388608.0f, floored, x);
 }
 
-SPAN_INLINE I4 Finite(F4 x) {
-    const I4 magnitude = (I4)x & 0x7FFFFFFF;
-    return (F4)magnitude <= 3.40282347e38f;
+SPAN_INLINE IB Finite(FB x) {
+    const IB magnitude = (IB)x & 0x7FFFFFFF;
+    return (FB)magnitude <= 3.40282347e38f;
 }
 
 class PerspectiveBlocks {
@@ -438,62 +503,74 @@ public:
     // The coordinates of the next chunks of a span with `remaining` pixels left; the number of
     // chunks filled.
     SPAN_INLINE int Next(int remaining, ChunkBlock& out) {
-        F4 startUw{}, startVw{}, endUw{}, endVw{}, endIw = F4{} + 1.0f, n = F4{} + 16.0f;
-        const float startIw = iw_;
-        int chunks = 0;
+        // u/w, v/w and 1/w side by side, stepped from chunk end to chunk end as the scalar step
+        // adds them; a row of `ends` a chunk. Lanes past the block's chunks hold 0.
+        const F4 steps = {s_->uw.dx, s_->vw.dx, s_->iw.dx, 0.0f};
+        const F4 wholeSteps = steps * static_cast<float>(kSpanStep);
+        const float startUw = uw_, startVw = vw_, startIw = iw_;
+        F4 at = {uw_, vw_, iw_, 0.0f};
+        alignas(64) float ends[kBlockChunks][4] = {};
+        int chunks = 0, last = kSpanStep;
         for (; chunks < kBlockChunks && remaining > 0; ++chunks) {
-            const int length = remaining < kSpanStep ? remaining : kSpanStep;
-            remaining -= length;
-            const float count = static_cast<float>(length);
-            startUw[chunks] = uw_;
-            startVw[chunks] = vw_;
-            uw_ = uw_ + s_->uw.dx * count;
-            vw_ = vw_ + s_->vw.dx * count;
-            iw_ = iw_ + s_->iw.dx * count;
-            endUw[chunks] = uw_;
-            endVw[chunks] = vw_;
-            endIw[chunks] = iw_;
-            n[chunks] = count;
+            last = remaining < kSpanStep ? remaining : kSpanStep;
+            remaining -= last;
+            at = at + (last == kSpanStep ? wholeSteps : steps * static_cast<float>(last));
+            std::memcpy(ends[chunks], &at, sizeof(at));
         }
-        F4 endReciprocal, startReciprocal;
+        uw_ = at[0];
+        vw_ = at[1];
+        iw_ = at[2];
+        FB rows[4];
+        std::memcpy(rows, ends, sizeof(rows));
+        const FB uvLow = Components<0, 1>(rows[0], rows[1]);
+        const FB uvHigh = Components<0, 1>(rows[2], rows[3]);
+        const FB iwLow = Components<2, 2>(rows[0], rows[1]);
+        const FB iwHigh = Components<2, 2>(rows[2], rows[3]);
+        const FB endUw = Halves<false>(uvLow, uvHigh), endVw = Halves<true>(uvLow, uvHigh);
+        const IB lane = BlockLaneOf(kBlockLanes);
+        const FB endIw = Select(lane < chunks, Halves<false>(iwLow, iwHigh), FB{} + 1.0f);
+        const FB n = Select(lane == chunks - 1, FB{} + static_cast<float>(last),
+                            FB{} + static_cast<float>(kSpanStep));
+        FB endReciprocal, startReciprocal;
         if (first_ && chunks < kBlockChunks) {
-            // The span's first block divides at its start in the lane its fourth end leaves.
-            const F4 r = Reciprocal(F4{startIw, endIw[0], endIw[1], endIw[2]});
+            // The span's first block divides at its start in the lane its last end leaves.
+            const FB r = Reciprocal(ShiftIn(startIw, endIw));
             startReciprocal = r;
-            endReciprocal = F4{r[1], r[2], r[3], 1.0f};
+            endReciprocal = ShiftOut(r, 1.0f);
         } else {
-            if (first_) reciprocal_ = Reciprocal(Splat(startIw))[0];
+            if (first_) reciprocal_ = 1.0f / (startIw > 1e-12f ? startIw : 1e-12f);
             endReciprocal = Reciprocal(endIw);
-            startReciprocal = F4{reciprocal_, endReciprocal[0], endReciprocal[1], endReciprocal[2]};
+            startReciprocal = ShiftIn(reciprocal_, endReciprocal);
         }
         first_ = false;
         reciprocal_ = endReciprocal[chunks - 1];
         // The chunk's end lies one pixel past the span and may fall just outside the triangle.
-        const F4 w1 = Select(endIw > 1e-12f, endReciprocal, startReciprocal);
-        F4 u0 = startUw * startReciprocal, v0 = startVw * startReciprocal;
-        F4 u1 = endUw * w1, v1 = endVw * w1;
-        const F4 shiftU = FloorFast(u0), shiftV = FloorFast(v0);
+        const FB w1 = Select(endIw > 1e-12f, endReciprocal, startReciprocal);
+        FB u0 = ShiftIn(startUw, endUw) * startReciprocal;
+        FB v0 = ShiftIn(startVw, endVw) * startReciprocal;
+        FB u1 = endUw * w1, v1 = endVw * w1;
+        const FB shiftU = FloorFast(u0), shiftV = FloorFast(v0);
         u0 -= shiftU;
         u1 -= shiftU;
         v0 -= shiftV;
         v1 -= shiftV;
         // Coordinates past float range sample one texel.
-        const I4 finite = Finite(u0) & Finite(v0) & Finite(u1) & Finite(v1);
-        u0 = Select(finite, u0, F4{});
-        v0 = Select(finite, v0, F4{});
-        u1 = Select(finite, u1, F4{});
-        v1 = Select(finite, v1, F4{});
-        const F4 limitU = Splat(sampler_->limitU), limitV = Splat(sampler_->limitV);
+        const IB finite = Finite(u0) & Finite(v0) & Finite(u1) & Finite(v1);
+        u0 = Select(finite, u0, FB{});
+        v0 = Select(finite, v0, FB{});
+        u1 = Select(finite, u1, FB{});
+        v1 = Select(finite, v1, FB{});
+        const FB limitU = Splat(sampler_->limitU), limitV = Splat(sampler_->limitV);
         u1 = Select(u1 < -limitU, -limitU, Select(u1 > limitU, limitU, u1));
         v1 = Select(v1 < -limitV, -limitV, Select(v1 > limitV, limitV, v1));
-        const F4 scaleU = Splat(sampler_->scaleU), scaleV = Splat(sampler_->scaleV);
-        const I4 u = __builtin_convertvector(u0 * scaleU, I4);
-        const I4 v = __builtin_convertvector(v0 * scaleV, I4);
+        const FB scaleU = Splat(sampler_->scaleU), scaleV = Splat(sampler_->scaleV);
+        const IB u = __builtin_convertvector(u0 * scaleU, IB);
+        const IB v = __builtin_convertvector(v0 * scaleV, IB);
         // Dividing by 16 and multiplying by 1/16 round the same real number.
-        const bool whole = n[chunks - 1] == 16.0f;  // only a span's last chunk is shorter
-        const F4 spanU = (u1 - u0) * scaleU, spanV = (v1 - v0) * scaleV;
-        const I4 du = __builtin_convertvector(whole ? spanU * (1.0f / kSpanStep) : spanU / n, I4);
-        const I4 dv = __builtin_convertvector(whole ? spanV * (1.0f / kSpanStep) : spanV / n, I4);
+        const bool whole = last == kSpanStep;  // only a span's last chunk is shorter
+        const FB spanU = (u1 - u0) * scaleU, spanV = (v1 - v0) * scaleV;
+        const IB du = __builtin_convertvector(whole ? spanU * (1.0f / kSpanStep) : spanU / n, IB);
+        const IB dv = __builtin_convertvector(whole ? spanV * (1.0f / kSpanStep) : spanV / n, IB);
         std::memcpy(out.u, &u, sizeof(u));
         std::memcpy(out.v, &v, sizeof(v));
         std::memcpy(out.du, &du, sizeof(du));
@@ -553,15 +630,18 @@ SPAN_INLINE U16 NearestTexel(const SpanConstants& k, const U32& u, const U32& v,
 }
 
 // The texels of a group when they lie in one row of the texture (bilinear: one pair of rows)
-// and within 64 texels of one another without wrapping around it: loaded whole and picked per
-// lane by a permutation, where the instruction set has one, instead of gathered.
+// and within 64 texels of one another: loaded whole and picked per lane by a permutation, where
+// the instruction set has one, instead of gathered. A window that runs past the row's last
+// texel goes on at the row's first.
 struct Window {
     bool inside = false;
     int32_t first = 0;               // the window's first column as the lanes count them
     int32_t row = 0;                 // its row as the lanes count them (bilinear: the upper one)
     const uint16_t* row0 = nullptr;  // its texels (bilinear: in the upper row)
     const uint16_t* row1 = nullptr;  // bilinear: the texels below them
-    int count = 0;                   // texels of the row from the window's first on
+    int width = 0;                   // texels of a row
+    uint64_t own = 0;                // the window's texels that lie from its first on
+    uint64_t wrapped = 0;            // those that lie from the row's first on
 };
 
 #if defined(SPAN_WINDOW_FETCH)
@@ -594,18 +674,30 @@ struct Texels {
     U16 fx, fy;
 };
 
+// The bilinear weight of 16.16 coordinates, the 5 bits below the point of the coordinate less
+// half a texel: bits 11-15 of the low half, whose top bit the half texel flips.
+SPAN_INLINE U16 FilterWeight(const U32& c) {
+    return (Narrow(c) >> 11) ^ 16;
+}
+
 #if defined(SPAN_WINDOW_FETCH)
-// The window's texels (at most 64 of the row, none read past it) as two registers.
+// The window's texels (at most 64 of the row, none read outside it) as two registers.
 struct WindowTexels {
     __m512i low, high;
 };
 
-SPAN_INLINE WindowTexels LoadWindow(const uint16_t* row, int count) {
-    const __mmask32 low = count >= 32 ? ~__mmask32{0} : (__mmask32{1} << count) - 1;
-    const __mmask32 high = count >= 64   ? ~__mmask32{0}
-                           : count <= 32 ? __mmask32{0}
-                                         : (__mmask32{1} << (count - 32)) - 1;
-    return {_mm512_maskz_loadu_epi16(low, row), _mm512_maskz_loadu_epi16(high, row + 32)};
+SPAN_INLINE WindowTexels LoadWindow(const Window& w, const uint16_t* at) {
+    // Texel i of a window past the row's end lies a row's width before at + i; the address is
+    // formed as a number, since it may lie before the texture, and only lanes within are read.
+    const auto* back =
+        reinterpret_cast<const uint16_t*>(reinterpret_cast<uintptr_t>(at) - 2u * w.width);
+    const __mmask32 ownLow = static_cast<__mmask32>(w.own);
+    const __mmask32 ownHigh = static_cast<__mmask32>(w.own >> 32);
+    const __mmask32 wrappedLow = static_cast<__mmask32>(w.wrapped);
+    const __mmask32 wrappedHigh = static_cast<__mmask32>(w.wrapped >> 32);
+    return {_mm512_mask_loadu_epi16(_mm512_maskz_loadu_epi16(ownLow, at), wrappedLow, back),
+            _mm512_mask_loadu_epi16(_mm512_maskz_loadu_epi16(ownHigh, at + 32), wrappedHigh,
+                                    back + 32)};
 }
 
 // The window's texel at `index` (0..63) of every lane.
@@ -618,7 +710,7 @@ template <Tex kTex, bool kKeyed>
 SPAN_INLINE Texels FetchFromWindow(const SpanConstants& k, const Window& w, const U32& u,
                                    const U32& v, S16& mask) {
     Texels t{};
-    const WindowTexels upper = LoadWindow(w.row0, w.count);
+    const WindowTexels upper = LoadWindow(w, w.row0);
     // The column less the window's first, in the high half of each lane.
     const uint32_t first = static_cast<uint32_t>(w.first) << 16;
     const U16 nearest = HighHalves(u - first);
@@ -626,10 +718,9 @@ SPAN_INLINE Texels FetchFromWindow(const SpanConstants& k, const Window& w, cons
         t.t00 = Pick(upper, nearest);
         if constexpr (kKeyed) mask &= ~Keyed(k, t.t00);
     } else {
-        const WindowTexels lower = LoadWindow(w.row1, w.count);
-        const I32 us = Signed(u - 32768u), vs = Signed(v - 32768u);
-        t.fx = NarrowSmall((us >> 11) & 31);
-        t.fy = NarrowSmall((vs >> 11) & 31);
+        const WindowTexels lower = LoadWindow(w, w.row1);
+        t.fx = FilterWeight(u);
+        t.fy = FilterWeight(v);
         const U16 left = HighHalves(u - (first + 32768u));
         const U16 right = left + 1;
         t.t00 = Pick(upper, left);
@@ -659,8 +750,8 @@ SPAN_INLINE Texels FetchTexels(const SpanConstants& k, const U32& u, const U32& 
     } else if constexpr (kTex == Tex::kBilinear) {
         if constexpr (kKeyed) NearestTexel<kKeyed, kLow>(k, u, v, mask);
         const I32 us = Signed(u - 32768u), vs = Signed(v - 32768u);
-        t.fx = NarrowSmall((us >> 11) & 31);
-        t.fy = NarrowSmall((vs >> 11) & 31);
+        t.fx = FilterWeight(u);
+        t.fy = FilterWeight(v);
         const I32 x0 = (us >> 16) & k.wrapU, x1 = ((us >> 16) + 1) & k.wrapU;
         // The next row is the one below, or the first past the last.
         const I32 y0 = (vs >> 16) & k.wrapV;
@@ -811,7 +902,7 @@ struct SpanStart {
     U32 z;        // per lane: the fixed-point depth left before the back plane
     uint32_t dz;  // its step from one pixel to the next
     PerspectiveBlocks perspective;
-    ChunkBlock block;
+    ChunkBlock blocks[2];  // the first block, and room for the next while one is drawn
     int chunks;
 };
 
@@ -843,8 +934,18 @@ SPAN_INLINE void StartSpan(const SpanContext& c, int y, int xStart, int xEnd, Sp
     if constexpr (kTex != Tex::kNone) {
         span.perspective = PerspectiveBlocks(s, *c.sampler, PlaneAt(s.uw, px, py),
                                              PlaneAt(s.vw, px, py), PlaneAt(s.iw, px, py));
-        span.chunks = span.perspective.Next(length, span.block);
+        span.chunks = span.perspective.Next(length, span.blocks[0]);
     }
+}
+
+// The perspective block after the one that starts at x, worked out before that one is drawn so
+// that its divisions, a long chain of dependent steps, overlap its groups; its chunk count (none
+// past the span's end). Untextured spans step four chunks a block.
+template <bool kTextured>
+SPAN_INLINE int NextBlock(SpanStart& span, int x, ChunkBlock& next) {
+    const int after = x + kBlockChunks * kSpanStep;
+    if (!kTextured) return kBlockChunks;
+    return after < span.xEnd ? span.perspective.Next(span.xEnd - after, next) : 0;
 }
 
 // The first row from `y` on that has columns to draw, started; `y` moves past it.
@@ -885,30 +986,45 @@ SPAN_INLINE void DrawGroupOf(uint16_t* color, uint16_t* depth, int n, bool atRow
 
 #if defined(SPAN_WINDOW_FETCH)
 // The window of a group of two chunks (`second` pixels of chunk j + 1, none when it has none).
+// `upperU` is chunk j + 1's u as its lanes start.
 template <Tex kTex>
 SPAN_INLINE Window WindowOf(const SpanConstants& k, const ChunkBlock& block, int j, int first,
-                            int second) {
+                            int second, uint32_t upperU) {
     Reach r;
     auto at = [](const int32_t* values, int i) { return static_cast<uint32_t>(values[i]); };
     Extend<kTex>(at(block.u, j), at(block.du, j), at(block.v, j), at(block.dv, j), first, r);
     if (second > 0) {
-        Extend<kTex>(at(block.u, j + 1), at(block.du, j + 1), at(block.v, j + 1),
-                     at(block.dv, j + 1), second, r);
+        Extend<kTex>(upperU, at(block.du, j + 1), at(block.v, j + 1), at(block.dv, j + 1), second,
+                     r);
     }
     // The bilinear filter reads the column after each lane's too.
     const int32_t reach = r.maxColumn - r.minColumn + (kTex == Tex::kBilinear ? 1 : 0);
     Window w;
-    if (r.minRow != r.maxRow || reach > 63) return w;
+    // A window wraps around the row at most once.
+    if (r.minRow != r.maxRow || reach > 63 || reach > k.wrapU) return w;
     const int32_t column = r.minColumn & k.wrapU;
-    if (column + reach > k.wrapU) return w;
     const int32_t row = r.minRow & k.wrapV;
     w.inside = true;
     w.first = r.minColumn;
     w.row = r.minRow;
     w.row0 = k.texels + row * k.pitch + column;
     w.row1 = k.texels + (row == k.wrapV ? 0 : row + 1) * k.pitch + column;
-    w.count = k.wrapU + 1 - column;
+    w.width = k.wrapU + 1;
+    // Texels 0..reach of the window: those before the row's end, then those from its start.
+    const int32_t count = w.width - column;
+    const uint64_t all = reach == 63 ? ~uint64_t{0} : (uint64_t{2} << reach) - 1;
+    w.own = count >= 64 ? all : all & ((uint64_t{1} << count) - 1);
+    w.wrapped = all & ~w.own;
     return w;
+}
+
+// Each chunk's coordinates start in the first copy of the texture. Whole copies added to the
+// next chunk's u (a multiple of the width in 16.16 texels, which picks the same texels) bring
+// its start next to where the chunk before it ends, so that a group of both keeps to one window.
+SPAN_INLINE uint32_t CopiesBetween(const SpanConstants& k, uint32_t end, uint32_t start) {
+    const int32_t apart = static_cast<int32_t>(end - start) >> 16;
+    const int32_t copies = (apart + (k.wrapU + 1) / 2) & ~k.wrapU;
+    return static_cast<uint32_t>(copies) << 16;
 }
 
 // The span two chunks to a group: the lower half of the lanes draws chunk j, the upper half
@@ -926,10 +1042,11 @@ SPAN_INLINE void DrawVectorSpanInPairs(const SpanContext& c, const SpanConstants
     U32 z = span.z;
     const uint32_t dz = span.dz;
     const U32::Half lane = Lane<uint32_t>().lo;
-    ChunkBlock& block = span.block;
+    ChunkBlock* blocks = span.blocks;
     int chunks = span.chunks;
-    for (int x = xStart; x < xEnd;) {
-        if (kTextured && x != xStart) chunks = span.perspective.Next(xEnd - x, block);
+    for (int x = xStart, current = 0; x < xEnd; current ^= 1) {
+        const ChunkBlock& block = blocks[current];
+        const int nextChunks = NextBlock<kTextured>(span, x, blocks[current ^ 1]);
         for (int j = 0; j < chunks && x < xEnd; j += 2) {
             const int first = xEnd - x < kSpanStep ? xEnd - x : kSpanStep;
             const int rest = xEnd - x - first;
@@ -943,9 +1060,14 @@ SPAN_INLINE void DrawVectorSpanInPairs(const SpanContext& c, const SpanConstants
                 u.lo = lane * at(block.du, j) + at(block.u, j);
                 v.lo = lane * at(block.dv, j) + at(block.v, j);
                 const int upper = second > 0 ? j + 1 : j;
-                u.hi = lane * at(block.du, upper) + at(block.u, upper);
+                uint32_t upperU = at(block.u, upper);
+                if (second > 0) {
+                    const uint32_t end = at(block.u, j) + kSpanStep * at(block.du, j);
+                    upperU += CopiesBetween(k, end, upperU);
+                }
+                u.hi = lane * at(block.du, upper) + upperU;
                 v.hi = lane * at(block.dv, upper) + at(block.v, upper);
-                window = WindowOf<kTex>(k, block, j, first, second);
+                window = WindowOf<kTex>(k, block, j, first, second, upperU);
             }
             const int n = first + second;
             DrawGroupOf<kBlend, kTex, kKeyed, kZTest, kZWrite, kTinted>(
@@ -954,6 +1076,7 @@ SPAN_INLINE void DrawVectorSpanInPairs(const SpanContext& c, const SpanConstants
             if constexpr (kZUsed) z += dz * static_cast<uint32_t>(kLanes);
             x += n;
         }
+        chunks = nextChunks;
     }
 }
 #endif
@@ -969,10 +1092,11 @@ SPAN_INLINE void DrawVectorSpan(const SpanContext& c, const SpanConstants& k, Sp
     const uint32_t dz = span.dz;
     constexpr bool kTextured = kTex != Tex::kNone;
     const U32 lane = Lane<uint32_t>();
-    ChunkBlock& block = span.block;
+    ChunkBlock* blocks = span.blocks;
     int chunks = span.chunks;
-    for (int x = xStart; x < xEnd;) {
-        if (kTextured && x != xStart) chunks = span.perspective.Next(xEnd - x, block);
+    for (int x = xStart, current = 0; x < xEnd; current ^= 1) {
+        const ChunkBlock& block = blocks[current];
+        const int nextChunks = NextBlock<kTextured>(span, x, blocks[current ^ 1]);
         for (int j = 0; j < chunks && x < xEnd; ++j) {
             const int chunk = xEnd - x < kSpanStep ? xEnd - x : kSpanStep;
             U32 u{}, v{};
@@ -997,6 +1121,7 @@ SPAN_INLINE void DrawVectorSpan(const SpanContext& c, const SpanConstants& k, Sp
             }
             x += chunk;
         }
+        chunks = nextChunks;
     }
 }
 
