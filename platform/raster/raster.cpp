@@ -101,6 +101,9 @@ int DefaultThreads() {
 
 template <Blend kBlend>
 RowsFn VectorSpanOfBlend(Simd simd, const detail::SpanKey& key) {
+#if defined(RASTER_GENERAL_SPANS_ONLY)
+    return nullptr;
+#endif
     switch (simd) {
 #if defined(__x86_64__) || defined(__i386__)
         case Simd::kAvx512:
