@@ -701,6 +701,14 @@ void QueueIndexedLocked(Rasteriser& r, const Target& target, const Viewport& vie
     EndCall(queue, first, extents);
 }
 
+// Runs `call` on the shared rasteriser under its lock and returns what it returns.
+template <typename Call>
+decltype(auto) WithRasteriser(Call call) {
+    Rasteriser& r = Shared();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return call(r);
+}
+
 }  // namespace
 
 bool SimdSupported(Simd simd) {
@@ -729,76 +737,69 @@ Simd CurrentSimd() {
 }
 
 void SetThreadCount(int threads) {
-    Rasteriser& r = Shared();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    r.count = std::clamp(threads, 1, kMaxThreads);
+    WithRasteriser([&](Rasteriser& r) { r.count = std::clamp(threads, 1, kMaxThreads); });
 }
 
 void SetBandThreshold(long pixels) {
-    Rasteriser& r = Shared();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    r.threshold = std::max(0L, pixels);
+    WithRasteriser([&](Rasteriser& r) { r.threshold = std::max(0L, pixels); });
 }
 
 int ThreadCount() {
-    Rasteriser& r = Shared();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    return r.count;
+    return WithRasteriser([](Rasteriser& r) { return r.count; });
 }
 
 void QueueTriangles(const Target& target, const Viewport& viewport, const State& state,
                     const Vertex* vertices, size_t count, Extents* extents) {
-    Rasteriser& r = Shared();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    QueueTrianglesLocked(r, target, viewport, state, vertices, count, extents);
+    WithRasteriser([&](Rasteriser& r) {
+        QueueTrianglesLocked(r, target, viewport, state, vertices, count, extents);
+    });
 }
 
 void QueueStrip(const Target& target, const Viewport& viewport, const State& state,
                 const Vertex* vertices, size_t count, Extents* extents) {
-    Rasteriser& r = Shared();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    QueueStripLocked(r, target, viewport, state, vertices, count, extents);
+    WithRasteriser([&](Rasteriser& r) {
+        QueueStripLocked(r, target, viewport, state, vertices, count, extents);
+    });
 }
 
 void QueueIndexed(const Target& target, const Viewport& viewport, const State& state,
                   const Vertex* vertices, size_t vertexCount, const uint32_t* indexes,
                   size_t indexCount, Extents* extents) {
-    Rasteriser& r = Shared();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    QueueIndexedLocked(r, target, viewport, state, vertices, vertexCount, indexes, indexCount,
-                       extents);
+    WithRasteriser([&](Rasteriser& r) {
+        QueueIndexedLocked(r, target, viewport, state, vertices, vertexCount, indexes, indexCount,
+                           extents);
+    });
 }
 
 void Finish() {
-    Rasteriser& r = Shared();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    FinishLocked(r);
+    WithRasteriser(FinishLocked);
 }
 
+// The drawing calls queue and finish under one lock, so that no other call's draws join theirs.
 void DrawTriangles(const Target& target, const Viewport& viewport, const State& state,
                    const Vertex* vertices, size_t count, Extents* extents) {
-    Rasteriser& r = Shared();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    QueueTrianglesLocked(r, target, viewport, state, vertices, count, extents);
-    FinishLocked(r);
+    WithRasteriser([&](Rasteriser& r) {
+        QueueTrianglesLocked(r, target, viewport, state, vertices, count, extents);
+        FinishLocked(r);
+    });
 }
 
 void DrawStrip(const Target& target, const Viewport& viewport, const State& state,
                const Vertex* vertices, size_t count, Extents* extents) {
-    Rasteriser& r = Shared();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    QueueStripLocked(r, target, viewport, state, vertices, count, extents);
-    FinishLocked(r);
+    WithRasteriser([&](Rasteriser& r) {
+        QueueStripLocked(r, target, viewport, state, vertices, count, extents);
+        FinishLocked(r);
+    });
 }
 
 void DrawIndexed(const Target& target, const Viewport& viewport, const State& state,
                  const Vertex* vertices, size_t vertexCount, const uint32_t* indexes,
                  size_t indexCount, Extents* extents) {
-    Rasteriser& r = Shared();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    QueueIndexedLocked(r, target, viewport, state, vertices, vertexCount, indexes, indexCount,
-                       extents);
-    FinishLocked(r);
+    WithRasteriser([&](Rasteriser& r) {
+        QueueIndexedLocked(r, target, viewport, state, vertices, vertexCount, indexes, indexCount,
+                           extents);
+        FinishLocked(r);
+    });
 }
 
 }  // namespace raster
